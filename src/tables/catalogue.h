@@ -1,0 +1,71 @@
+#pragma once
+// The catalogue of the 39 tables of a tinting data set: file names, index files and keys, and
+// the directory levels where each table may lie.
+#include <cstdint>
+
+enum ZOSPEC : int32_t {
+    Y_PRODUCTS = 0,
+    Y_SUBPRODS = 1,
+    Y_CNTS = 2,
+    Y_BASES = 3,
+    Y_CNT_BLND = 4,
+    Y_CNT_KS = 5,
+    Y_BAS_BLND = 6,
+    Y_BAS_KS = 7,
+    Y_CANS = 8,
+    Y_CNT_HUE = 9,
+    Y_BAS_HUE = 10,
+    Y_FRM = 11,
+    Y_FRM_REFL = 12,
+    Y_CUS = 13,
+    Y_MASK = 14,
+    Y_CYLINDER = 15,
+    Y_APPROACH = 16,
+    Y_UCOAT = 17,
+    Y_SPECPROC = 18,
+    Y_ARCHIVE = 19,
+    Y_LABEL = 20,
+    Y_PARAM = 21,
+    Y_RULER = 22,
+    Y_SINGLE_KS = 23,
+    Y_THICKNESS = 24,
+    Y_SUBSTRATE = 25,
+    Y_BASESFRM = 26,
+    Y_CNT_FF = 27,
+    Y_BAS_FF = 28,
+    Y_FRMCODES = 29,
+    Y_SINGLE_BLND = 30,
+    Y_TBLCODE = 31,
+    Y_NCSCORR = 32,
+    Y_FRM_HISTORY = 33,
+    Y_COLORKEY = 34,
+    Y_CLRPRDS = 35,
+    Y_DISPS = 36,
+    Y_TANKS = 37,
+    Y_DSP_CAL = 38,
+    Y_N_MAX = 39
+};
+
+// Directory levels, single bits; a level mask is a set of them.
+enum ZoLevel : int {
+    ZO_LEVEL_DATA = 2,        // data directory of the current data set
+    ZO_LEVEL_PRODUCT = 4,     // product subdirectory (PATH of the current product)
+    ZO_LEVEL_SUBPRODUCT = 8,  // sub-product subdirectory below it
+    ZO_LEVEL_LOCAL = 16,      // the workstation's local directory
+};
+
+inline constexpr int kYtableMaxIndexes = 8;
+
+// One table's files. The table and index names carry no extension (the record store adds
+// ".DBF" / ".NTX"); unused index slots are null.
+struct YTABLE {
+    const char* name;
+    int32_t idx_count;
+    const char* idx_names[kYtableMaxIndexes];
+    const char* idx_keys[kYtableMaxIndexes];
+    int32_t level_mask;
+};
+
+// The catalogue entry of `spec`; null outside 0..38. The entries are writable: the archive
+// upgrade adds two indexes to its row.
+YTABLE* ZoGetFileInfo(int32_t spec);
