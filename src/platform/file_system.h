@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool FileExists(const std::string& path);       // a file or a directory
+bool FileExists(const std::string& path);  // a file or a directory
 bool IsDirectory(const std::string& path);
 bool MakeDirectory(const std::string& path);    // one level; true when it exists afterwards
 bool MakeDirectories(const std::string& path);  // every missing level
