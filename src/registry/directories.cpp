@@ -1,0 +1,90 @@
+#include "registry/directories.h"
+
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/host_path.h"
+#include "registry/drive_root.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string WithSeparator(std::string dir) {
+    if (!dir.empty() && !IsSeparator(dir.back())) dir += '\\';
+    return dir;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> items;
+    std::string item;
+    for (char c : path) {
+        if (IsSeparator(c)) {
+            items.push_back(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    items.push_back(item);
+    return items;
+}
+
+int ComponentCount(const std::string& path) {
+    int count = 0;
+    for (const std::string& item : SplitPath(path)) count += item.empty() ? 0 : 1;
+    return count;
+}
+
+}  // namespace
+
+bool Zo_MkDir(std::string dir) {
+    if (dir.empty()) return false;
+    if (IsSeparator(dir.back())) dir.pop_back();
+    if (!platform::IsAbsoluteStoredPath(dir)) return false;
+
+    Zo_EnsureDriveRoot(dir);
+    const std::vector<std::string> items = SplitPath(dir);
+    // items[0] is the drive ("C:") or, for a host path, the empty text before the root slash.
+    std::string level = items[0];
+    for (size_t i = 1; i < items.size(); ++i) {
+        level += (items[0].empty() ? "/" : "\\") + items[i];
+        platform::MakeDirectory(level);
+        if (!platform::IsDirectory(level)) return false;
+    }
+    return true;
+}
+
+void Zo_PruneDir(std::string dir) {
+    if (dir.empty()) return;
+    dir = WithSeparator(dir);
+    for (const platform::DirEntry& entry : platform::ListDirectory(dir, "*.*")) {
+        const std::string path = dir + entry.name;
+        // A link to a directory is removed as a link: pruning never follows it out of the tree.
+        if (entry.is_directory && !platform::DeleteFile(path)) {
+            Zo_PruneDir(path);
+        } else if (!entry.is_directory) {
+            platform::SetReadOnly(path, false);
+            platform::DeleteFile(path);
+        }
+    }
+    dir.pop_back();
+    platform::RemoveDirectory(dir);
+}
+
+void Zo_ScanDir(int32_t& dirCount, int32_t& fileCount, std::string dir, std::string mask, bool recurse,
+                int maxDepth) {
+    if (dir.empty()) return;
+    dir = WithSeparator(dir);
+    for (const platform::DirEntry& entry : platform::ListDirectory(dir, mask.empty() ? "*.*" : mask)) {
+        if (!entry.is_directory) ++fileCount;
+    }
+    for (const platform::DirEntry& entry : platform::ListDirectory(dir, "*.*")) {
+        if (!entry.is_directory) continue;
+        ++dirCount;
+        const std::string sub = dir + entry.name;
+        if (recurse && (maxDepth <= 0 || ComponentCount(sub) <= maxDepth - 1)) {
+            Zo_ScanDir(dirCount, fileCount, sub, mask, recurse, maxDepth);
+        }
+    }
+}
