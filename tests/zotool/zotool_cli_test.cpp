@@ -1,0 +1,67 @@
+// Runs the zotool program built beside the tests (ZOTOOL names it) and checks what a person sees.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+// `environment` and `arguments` are fixed texts of this file and temporary paths, never outside input.
+Outcome Zotool(const std::string& arguments, const std::string& environment = "") {
+    const char* program = std::getenv("ZOTOOL");
+    if (program == nullptr) return {-1, "ZOTOOL is not set"};
+    const std::string command = environment + " '" + program + "' " + arguments + " 2>&1";
+    Outcome run{-1, ""};
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(ZotoolCli, VersionAndHelp) {
+    const Outcome version = Zotool("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("zotool ") + ZO_VERSION + "\n");
+
+    const Outcome help = Zotool("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--trace"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("demo"), std::string::npos) << help.out;
+}
+
+TEST(ZotoolCli, UnknownCommandFails) {
+    const Outcome run = Zotool("no-such-command");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("no-such-command"), std::string::npos) << run.out;
+}
+
+TEST(ZotoolCli, WithoutCommandShowsHelp) {
+    const Outcome run = Zotool("");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Usage: zotool"), std::string::npos) << run.out;
+}
+
+TEST(ZotoolCli, DemoCreatesItsWorkDirectoryAndSucceeds) {
+    testing_support::TempDir tmp;
+    const std::string work = tmp.File("demo");
+    const Outcome run = Zotool("--trace demo", "ZO_ROOT='" + tmp.path() + "' ZO_DEMO_DIR='" + work + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("demo done"), std::string::npos) << run.out;
+    EXPECT_EQ(::access(work.c_str(), F_OK), 0);
+}
+
+}  // namespace
