@@ -55,6 +55,19 @@ std::string ConvertCodePage(const std::string& text, unsigned from, unsigned to)
     return out;
 }
 
+bool IsLeadByte(unsigned code_page, unsigned char byte) {
+    switch (code_page) {
+        case 932:  // Shift-JIS
+            return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        case 936:  // GBK
+        case 949:  // Unified Hangul
+        case 950:  // Big5
+            return byte >= 0x81 && byte <= 0xFE;
+        default:
+            return false;
+    }
+}
+
 std::string OemToAnsi(const std::string& text) {
     return ConvertCodePage(text, OemCodePage(), AnsiCodePage());
 }

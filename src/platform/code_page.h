@@ -17,6 +17,10 @@ unsigned OemCodePage();
 // text is returned unchanged.
 std::string ConvertCodePage(const std::string& text, unsigned from, unsigned to);
 
+// True when `byte` opens a two-byte character in `code_page` (the East Asian double-byte pages);
+// text routines step over such pairs so that a trailing byte is never taken for a backslash.
+bool IsLeadByte(unsigned code_page, unsigned char byte);
+
 std::string OemToAnsi(const std::string& text);
 std::string AnsiToOem(const std::string& text);
 

@@ -54,4 +54,12 @@ TEST(CodePage, UnconvertibleBytesStayAsTheyAre) {
     EXPECT_EQ(platform::ConvertCodePage("x\xE9", 1252, 99999), "x\xE9");  // unknown page: unchanged
 }
 
+TEST(CodePage, LeadBytesOnlyInDoubleBytePages) {
+    EXPECT_TRUE(platform::IsLeadByte(932, 0x83));
+    EXPECT_FALSE(platform::IsLeadByte(932, 0xA5));  // half-width katakana stand alone
+    EXPECT_TRUE(platform::IsLeadByte(936, 0xFE));
+    EXPECT_FALSE(platform::IsLeadByte(936, 0x5C));
+    EXPECT_FALSE(platform::IsLeadByte(1252, 0x83));
+}
+
 }  // namespace
