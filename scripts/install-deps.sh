@@ -10,6 +10,7 @@ packages=(
     libcli11-dev
     python3 python3-dev pybind11-dev
     python3-dbf libdbd-xbase-perl
+    xvfb libx11-6
 )
 if [ "${ZO_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev)
