@@ -40,7 +40,7 @@ std::string ValueToText(const Value& value);
 
 // The current record of a table, as the expression engine sees it.
 class RecordView {
-public:
+  public:
     virtual ~RecordView() = default;
     // 0-based index of the field, -1 when absent; the name is matched without regard to case.
     virtual int FieldIndex(std::string_view name) const = 0;
@@ -66,7 +66,7 @@ class Node;
 }
 
 class Expression {
-public:
+  public:
     // Parses `text` against the fields of `schema`. On a syntax error, an unknown field or
     // function, or mismatched operand types, returns null and describes the fault in *error
     // (when error is not null).
@@ -93,7 +93,7 @@ public:
     // For callers that want to analyse the tree (the index key fast path).
     const expr::Node& Root() const { return *root_; }
 
-private:
+  private:
     Expression(std::string text, std::unique_ptr<expr::Node> root);
 
     std::string text_;

@@ -15,7 +15,7 @@ namespace store {
 constexpr int kMaxKeySize = 256;
 
 class IndexKey {
-public:
+  public:
     // Compiles the key expression and sizes the key from its value on a blank record:
     // character keys take the length of that value (cut to kMaxKeySize), numeric keys the
     // width STR() would print, dates 8, logicals 1. Fails (null, *error set) on a bad
@@ -45,7 +45,7 @@ public:
     // width and decimals, other keys as they are.
     std::string KeyText(std::string_view key) const;
 
-private:
+  private:
     struct FieldSegment {
         int field;
         int length;
