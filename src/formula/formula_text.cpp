@@ -131,3 +131,5 @@ bool WriteFormulaPairs(const std::vector<FormulaPair>& pairs, int decimals, bool
     *text = std::move(written);
     return true;
 }
+
+bool ReadLeadingNumber(std::string_view text, double* value) { return ReadQuantity(text, value); }

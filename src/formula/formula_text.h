@@ -28,3 +28,7 @@ void AppendFormulaPair(std::string* text, long id, std::string_view quantity);
 // *text untouched, when a quantity is not finite or its text is longer than 64 characters.
 bool WriteFormulaPairs(const std::vector<FormulaPair>& pairs, int decimals, bool exponent_form,
                        std::string* text);
+
+// The leading decimal number of a text as a formula reads a quantity: 0 when the text starts
+// with no number, false when the number overflows a double.
+bool ReadLeadingNumber(std::string_view text, double* value);

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "store/wdbase.h"
+#include "tables/table_set.h"
+
 namespace {
 
 // The three kinds a type belongs to.
@@ -217,5 +220,31 @@ bool ZO_UnitConversion::Convert(const int32_t* ids, double* quantities, int coun
     if (!std::isfinite(new_total) || !AllFinite(out)) return false;
     std::copy(out.begin(), out.end(), quantities);
     total = new_total;
+    return true;
+}
+
+bool ZO_UnitConversion::Initialize(CZotable* tables) {
+    tables_ = tables;
+    ClearMaps();
+    if (tables == nullptr) return false;
+    Wdbase* bases = tables->Handle(Y_BASES);
+    Wdbase* colorants = tables->Handle(Y_CNTS);
+    uint32_t bases_state = 0;
+    uint32_t colorants_state = 0;
+    if (!tables->TmpOpen(bases, bases_state)) return false;
+    if (!tables->TmpOpen(colorants, colorants_state)) {
+        tables->TmpClose(bases, bases_state);
+        return false;
+    }
+    // First/Next visit only the records valid for the current product and sub-product.
+    for (int ok = tables->First(bases); ok; ok = tables->Next(bases)) {
+        AddBase(bases->ReadLong("ID"), bases->ReadDouble("SPEC_W") / 1000.0);
+    }
+    tables->TmpClose(bases, bases_state);
+    for (int ok = tables->First(colorants); ok; ok = tables->Next(colorants)) {
+        AddColorant(colorants->ReadLong("ID"), colorants->ReadDouble("SPEC_W") / 1000.0,
+                    colorants->ReadDouble("LOADING") / 100.0);
+    }
+    tables->TmpClose(colorants, colorants_state);
     return true;
 }

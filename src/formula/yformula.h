@@ -64,6 +64,9 @@ class yformula {
     std::string text_;
 
   private:
+    // Rewrites the set text with every quantity times `scale` and (when `ruler` is given) the
+    // ruler factors, or divided by those factors when inverted.
+    int ApplyRuler(long baseId, Wdbase* ruler, bool invert, double scale);
     int ConvertSpecificWeight(CZotable* tables, double factor, int decimals, bool exponentForm,
                               bool toVolume);
 

@@ -1,12 +1,16 @@
 #include "formula/zo_frm.h"
 
+#include "formula/record_fields.h"
 #include "formula/zo_base_and_can.h"
+#include "store/wdbase.h"
+#include "tables/table_set.h"
 
 namespace {
 
 // Every rescaling of a frame writes its quantities this way.
 constexpr int kResizeDecimals = 7;
 constexpr bool kResizeExponentForm = false;
+constexpr int kMaxUnitName = 62;
 
 double CustomOr(double custom, double standard) { return custom > 0.0 ? custom : standard; }
 
@@ -43,4 +47,47 @@ int Zo_Frm::resize(const Zo_BaseAndCan& bc) {
     if (!resize(m_Nom_Q0, bc.Nom_Q, kResizeDecimals, kResizeExponentForm)) return 0;
     m_Nom_Q0 = bc.Nom_Q;
     return 1;
+}
+
+int Zo_Frm::read(CZotable& tables, ZOSPEC spec) {
+    if (spec != Y_FRM && spec != Y_ARCHIVE) return 0;
+    Wdbase* record = tables.Handle(spec);
+    const int result = yformula::read(record, tables.Handle(Y_RULER));
+    if (!result) return 0;
+
+    Wdbase* products = tables.Handle(Y_PRODUCTS);
+    Wdbase* archive = tables.Handle(Y_ARCHIVE);
+    if (OnRecord(products)) {
+        m_Units.m_dUnit = products->ReadDouble("UNIT");
+        m_Units.m_dFraction = products->ReadDouble("FRACTION");
+        m_Units.m_dFraction2 = products->ReadDouble("FRACTION2");
+        m_Units.m_bWeightMode = ReadFlag(products, "WEIGHTMODE");
+        m_Units.m_sName = ReadTrimmed(products, "UNIT_NAME", kMaxUnitName);
+    } else if (OnRecord(archive)) {
+        m_Units.m_dUnit = archive->ReadDouble("UNIT");
+        m_Units.m_dFraction = archive->ReadDouble("FRACTION");
+        m_Units.m_bWeightMode = ReadFlag(archive, "WEIGHTMODE");
+        m_Units.m_dFraction2 = 1.0;
+    }
+    if (m_Units.m_dFraction2 < 1.0) m_Units.m_dFraction2 = 1.0;
+
+    const int32_t can_id = record->ReadLong("CAN_ID");
+    if (can_id >= 1) {
+        Wdbase* cans = tables.Handle(Y_CANS);
+        uint32_t state = 0;
+        if (tables.TmpOpen(cans, state)) {
+            if (tables.Select(cans, can_id)) {
+                m_CanWeight0 = ReadFlag(cans, "CAN_WEIGHT");
+                m_Nom_Q0 = cans->ReadDouble("NOM_Q");
+            }
+            tables.TmpClose(cans, state);
+        }
+    } else if (spec == Y_ARCHIVE) {
+        m_CanWeight0 = ReadFlag(record, "CAN_WEIGHT");
+        m_Nom_Q0 = record->ReadDouble("NOM_Q0");
+    } else {
+        m_CanWeight0 = 0;
+        m_Nom_Q0 = 0.0;
+    }
+    return result;
 }

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
+
+#include "formula/decimal_comma_locale.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ TEST(QuantityTextTest, RefusesValuesThatAreNotNumbers) {
 }
 
 TEST(QuantityTextTest, IgnoresTheProcessLocale) {
-    // A host program may have chosen a locale with a decimal comma.
-    const char* chosen = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (chosen == nullptr) chosen = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    formula_test::DecimalCommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma can be had";
     std::string text;
     ASSERT_TRUE(QuantityText(1.25, 3, false, &text));
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(text, "1.25");
+    ASSERT_TRUE(QuantityText(0.0015, 3, true, &text));
+    EXPECT_EQ(text, "1.5E-3");
 }
 
 TEST(DecimalsNeededTest, FewestDecimalsThatKeepTheValue) {
