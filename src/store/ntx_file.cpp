@@ -1,0 +1,266 @@
+#include "store/ntx_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/ntx_tree.h"
+
+namespace store {
+
+using ntx::IndexLock;
+using ntx::kPageSize;
+
+namespace {
+
+bool ReadFully(int fd, uint8_t* buffer, size_t size, uint64_t offset) {
+    while (size > 0) {
+        const ssize_t got = pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        buffer += got;
+        size -= static_cast<size_t>(got);
+        offset += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
+bool WriteFully(int fd, const uint8_t* buffer, size_t size, uint64_t offset) {
+    while (size > 0) {
+        const ssize_t put = pwrite(fd, buffer, size, static_cast<off_t>(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        buffer += put;
+        size -= static_cast<size_t>(put);
+        offset += static_cast<uint64_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- Impl: file access -----------------------------------------------------------------
+
+NtxFile::Impl::Scope::Scope(Impl& impl, IndexLock::Mode mode) : lock_(impl.fd, mode) {
+    impl.error.clear();
+    if (!lock_.Held()) {
+        impl.Fail(std::string("cannot lock the index: ") + std::strerror(errno));
+        return;
+    }
+    ok_ = impl.RefreshHead() && (mode == IndexLock::Mode::kShared || impl.RefreshFileSize());
+}
+
+bool NtxFile::Impl::Fail(std::string text) {
+    error = std::move(text);
+    return false;
+}
+
+bool NtxFile::Impl::RefreshFileSize() {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return Fail(std::string("cannot stat the index: ") + std::strerror(errno));
+    file_size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+bool NtxFile::Impl::RefreshHead() {
+    uint8_t bytes[ntx::kHeadSize];
+    if (!ReadFully(fd, bytes, sizeof bytes, 0)) return Fail("cannot read the index header");
+    const ntx::Head head = ntx::DecodeHead(bytes);
+    if (head.version != header.head.version || head.root != header.head.root ||
+        head.signature != header.head.signature || file_size == 0) {
+        // Another handle changed the tree: nothing cached may be trusted any more.
+        cache.Clear();
+        path_valid = false;
+        header.head = head;
+        if (!RefreshFileSize()) return false;
+    }
+    if (head.root == 0 || head.root % kPageSize != 0 || uint64_t{head.root} + kPageSize > file_size) {
+        return Fail("index root page out of place");
+    }
+    return true;
+}
+
+const uint8_t* NtxFile::Impl::Load(uint32_t offset) {
+    if (uint8_t* cached = cache.Find(offset)) return cached;
+    if (offset == 0 || offset % kPageSize != 0 || uint64_t{offset} + kPageSize > file_size) {
+        Fail("index page pointer out of place");
+        return nullptr;
+    }
+    uint8_t* page = cache.Insert(offset);
+    std::string why;
+    if (!ReadFully(fd, page, kPageSize, offset)) {
+        why = "cannot read index page";
+    } else if (!ntx::ValidatePage(page, geometry(), file_size, &why)) {
+        why = "corrupt index page at " + std::to_string(offset) + ": " + why;
+    }
+    if (!why.empty()) {
+        cache.Erase(offset);
+        Fail(why);
+        return nullptr;
+    }
+    return page;
+}
+
+bool NtxFile::Impl::WritePage(uint32_t offset) {
+    const uint8_t* page = cache.Find(offset);
+    if (page == nullptr || !WriteFully(fd, page, kPageSize, offset)) {
+        cache.Clear();
+        path_valid = false;
+        return Fail(std::string("cannot write index page: ") + std::strerror(errno));
+    }
+    if (offset + uint64_t{kPageSize} > file_size) file_size = offset + uint64_t{kPageSize};
+    return true;
+}
+
+uint8_t* NtxFile::Impl::AllocatePage(uint32_t* offset) {
+    // New pages go at the end of the file; pages other writers listed as free are never
+    // reused, since where such a list keeps its links is not agreed on.
+    const uint64_t end = (file_size + kPageSize - 1) / kPageSize * kPageSize;
+    if (end + kPageSize > UINT32_MAX) {
+        Fail("index file full");
+        return nullptr;
+    }
+    *offset = static_cast<uint32_t>(end);
+    file_size = end + kPageSize;
+    uint8_t* page = cache.Insert(*offset);
+    ntx::PageView(page, geometry()).Init();
+    return page;
+}
+
+bool NtxFile::Impl::WriteHead() {
+    header.head.version = static_cast<uint16_t>(header.head.version + 1);
+    uint8_t bytes[ntx::kHeadSize];
+    ntx::EncodeHead(header.head, bytes);
+    if (!WriteFully(fd, bytes, sizeof bytes, 0)) return Fail("cannot write the index header");
+    return true;
+}
+
+// ---- NtxFile ----------------------------------------------------------------------------
+
+NtxFile::NtxFile() : impl_(std::make_unique<Impl>()) {}
+
+NtxFile::~NtxFile() { Close(); }
+
+bool NtxFile::Open(const std::string& host_path, bool read_only) {
+    Close();
+    Impl& s = *impl_;
+    s.error.clear();
+    s.fd = ::open(host_path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (s.fd < 0) return s.Fail("cannot open " + host_path + ": " + std::strerror(errno));
+    s.read_only = read_only;
+    uint8_t page[kPageSize];
+    std::string why;
+    if (!ReadFully(s.fd, page, kPageSize, 0)) {
+        why = "truncated index header";
+    } else if (ntx::DecodeHeader(page, &s.header, &why)) {
+        // The first operation reads the head again and finds the tree from there.
+        s.file_size = 0;
+        Impl::Scope scope(s, IndexLock::Mode::kShared);
+        if (scope.ok()) return true;
+        why = s.error;
+    }
+    Close();
+    return s.Fail(host_path + ": " + why);
+}
+
+void NtxFile::Close() {
+    Impl& s = *impl_;
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+    s.cache.Clear();
+    s.file_size = 0;
+    s.SetEnd();
+}
+
+bool NtxFile::IsOpen() const { return impl_->fd >= 0; }
+
+const std::string& NtxFile::Expression() const { return impl_->header.expression; }
+const std::string& NtxFile::ForExpression() const { return impl_->header.for_expression; }
+int NtxFile::KeySize() const { return impl_->header.geometry.key_size; }
+int NtxFile::KeyDecimals() const { return impl_->header.key_decimals; }
+bool NtxFile::Unique() const { return impl_->header.unique; }
+bool NtxFile::Descending() const { return impl_->header.descending; }
+
+bool NtxFile::First() {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    return scope.ok() && impl_->Edge(true);
+}
+
+bool NtxFile::Last() {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    return scope.ok() && impl_->Edge(false);
+}
+
+bool NtxFile::Next() {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    return scope.ok() && impl_->Step(true);
+}
+
+bool NtxFile::Prev() {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    return scope.ok() && impl_->Step(false);
+}
+
+bool NtxFile::Seek(std::string_view key) {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    if (!scope.ok()) return false;
+    const std::string_view wanted = key.substr(0, static_cast<size_t>(impl_->KeySize()));
+    return impl_->SeekPrefix(wanted) && impl_->on_entry && impl_->key.compare(0, wanted.size(), wanted) == 0;
+}
+
+bool NtxFile::SeekEntry(std::string_view key, uint32_t recno) {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    bool exact = false;
+    return scope.ok() && impl_->LocateEntry(key, recno, &exact) && exact;
+}
+
+bool NtxFile::AtEnd() const { return !impl_->on_entry; }
+
+std::string_view NtxFile::CurrentKey() const {
+    return impl_->on_entry ? std::string_view(impl_->key) : std::string_view();
+}
+
+uint32_t NtxFile::CurrentRecno() const { return impl_->on_entry ? impl_->recno : 0; }
+
+bool NtxFile::Insert(std::string_view key, uint32_t recno) {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    if (impl_->read_only) return impl_->Fail("index opened read-only");
+    if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kExclusive);
+    return scope.ok() && impl_->Insert(key, recno);
+}
+
+bool NtxFile::Remove(std::string_view key, uint32_t recno) {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    if (impl_->read_only) return impl_->Fail("index opened read-only");
+    if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kExclusive);
+    return scope.ok() && impl_->Remove(key, recno);
+}
+
+bool NtxFile::Verify(const std::function<void(std::string_view, uint32_t)>& visit) {
+    if (!IsOpen()) return impl_->Fail("index not open");
+    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    return scope.ok() && impl_->Verify(visit);
+}
+
+bool NtxFile::Verify(std::vector<NtxEntry>* entries) {
+    entries->clear();
+    return Verify([entries](std::string_view key, uint32_t recno) {
+        entries->push_back(NtxEntry{std::string(key), recno});
+    });
+}
+
+const std::string& NtxFile::Error() const { return impl_->error; }
+
+}  // namespace store

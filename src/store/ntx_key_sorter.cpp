@@ -1,0 +1,278 @@
+#include "store/ntx_key_sorter.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "store/ntx_format.h"
+#include "store/ntx_temp_file.h"
+
+namespace store::ntx {
+
+namespace {
+
+constexpr size_t kMaxOpenRuns = 64;
+constexpr size_t kRunBufferBytes = size_t{64} << 10;
+
+uint64_t Prefix(const uint8_t* key, int key_size) {
+    uint64_t prefix = 0;
+    for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < key_size ? key[i] : 0);
+    return prefix;
+}
+
+}  // namespace
+
+// A sorted stream of pairs: the last in-memory chunk, or a run file.
+class KeySorter::Source {
+public:
+    virtual ~Source() = default;
+    virtual bool Valid() const = 0;
+    virtual const uint8_t* Key() const = 0;
+    virtual uint32_t Recno() const = 0;
+    virtual bool Advance() = 0;  // false on a read error
+};
+
+namespace {
+
+class MemorySource : public KeySorter::Source {
+public:
+    struct Item {
+        uint32_t recno;
+        uint32_t index;
+    };
+    MemorySource(std::vector<uint8_t> keys, std::vector<Item> items, int key_size)
+        : keys_(std::move(keys)), items_(std::move(items)), key_size_(key_size) {}
+
+    bool Valid() const override { return at_ < items_.size(); }
+    const uint8_t* Key() const override { return keys_.data() + size_t{items_[at_].index} * key_size_; }
+    uint32_t Recno() const override { return items_[at_].recno; }
+    bool Advance() override {
+        ++at_;
+        return true;
+    }
+
+private:
+    std::vector<uint8_t> keys_;
+    std::vector<Item> items_;
+    int key_size_;
+    size_t at_ = 0;
+};
+
+// Records of key bytes plus a little-endian record number, read back in large blocks.
+class RunSource : public KeySorter::Source {
+public:
+    RunSource(int fd, uint64_t records, int key_size)
+        : fd_(fd), remaining_(records), record_size_(key_size + 4),
+          buffer_(std::max<size_t>(1, kRunBufferBytes / record_size_) * record_size_) {}
+    ~RunSource() override { ::close(fd_); }
+
+    bool Load() { return Refill(); }
+    bool Valid() const override { return valid_; }
+    const uint8_t* Key() const override { return buffer_.data() + at_; }
+    uint32_t Recno() const override { return Load32(buffer_.data() + at_ + record_size_ - 4); }
+    bool Advance() override {
+        at_ += record_size_;
+        return at_ < filled_ || Refill();
+    }
+
+private:
+    bool Refill() {
+        at_ = 0;
+        filled_ = static_cast<size_t>(std::min<uint64_t>(remaining_ * record_size_, buffer_.size()));
+        valid_ = filled_ > 0;
+        size_t got = 0;
+        while (got < filled_) {
+            const ssize_t n = pread(fd_, buffer_.data() + got, filled_ - got, static_cast<off_t>(offset_ + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                valid_ = false;
+                return false;
+            }
+            got += static_cast<size_t>(n);
+        }
+        offset_ += filled_;
+        remaining_ -= filled_ / record_size_;
+        return true;
+    }
+
+    int fd_;
+    uint64_t remaining_;
+    size_t record_size_;
+    std::vector<uint8_t> buffer_;
+    uint64_t offset_ = 0;
+    size_t at_ = 0;
+    size_t filled_ = 0;
+    bool valid_ = false;
+};
+
+class RunWriter {
+public:
+    RunWriter(int fd, int key_size) : fd_(fd), key_size_(key_size) { buffer_.reserve(kRunBufferBytes); }
+
+    bool Write(const uint8_t* key, uint32_t recno) {
+        buffer_.insert(buffer_.end(), key, key + key_size_);
+        uint8_t number[4];
+        Store32(number, recno);
+        buffer_.insert(buffer_.end(), number, number + 4);
+        ++records_;
+        return buffer_.size() < kRunBufferBytes || Flush();
+    }
+
+    bool Flush() {
+        size_t done = 0;
+        while (done < buffer_.size()) {
+            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        buffer_.clear();
+        return true;
+    }
+
+    uint64_t records() const { return records_; }
+
+private:
+    int fd_;
+    int key_size_;
+    std::vector<uint8_t> buffer_;
+    uint64_t records_ = 0;
+};
+
+}  // namespace
+
+KeySorter::KeySorter(int key_size, bool descending, size_t memory_budget, std::string spill_prefix)
+    : key_size_(key_size),
+      descending_(descending),
+      max_entries_(std::max<size_t>(16, memory_budget / (static_cast<size_t>(key_size) + sizeof(Entry)))),
+      spill_prefix_(std::move(spill_prefix)) {}
+
+KeySorter::~KeySorter() = default;
+
+bool KeySorter::Less(const uint8_t* a, uint32_t recno_a, const uint8_t* b, uint32_t recno_b) const {
+    int order = std::memcmp(a, b, key_size_);
+    if (descending_) order = -order;
+    return order < 0 || (order == 0 && recno_a < recno_b);
+}
+
+bool KeySorter::Add(const uint8_t* key, uint32_t recno) {
+    if (sealed_) return false;
+    uint64_t prefix = Prefix(key, key_size_);
+    if (descending_) prefix = ~prefix;
+    entries_.push_back(Entry{prefix, recno, static_cast<uint32_t>(entries_.size())});
+    keys_.insert(keys_.end(), key, key + key_size_);
+    return entries_.size() < max_entries_ || Spill();
+}
+
+void KeySorter::SortChunk() {
+    const uint8_t* keys = keys_.data();
+    const size_t size = static_cast<size_t>(key_size_);
+    const bool descending = descending_;
+    std::sort(entries_.begin(), entries_.end(), [=](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (size > 8) {
+            int order = std::memcmp(keys + a.index * size + 8, keys + b.index * size + 8, size - 8);
+            if (descending) order = -order;
+            if (order != 0) return order < 0;
+        }
+        return a.recno < b.recno;
+    });
+}
+
+bool KeySorter::Spill() {
+    SortChunk();
+    std::string name;
+    const int fd = CreateTempFileBeside(spill_prefix_, "run", &name);
+    if (fd < 0) {
+        error_ = "cannot create a sort run beside " + spill_prefix_ + ": " + std::strerror(errno);
+        return false;
+    }
+    ::unlink(name.c_str());
+    auto source = std::make_unique<RunSource>(fd, entries_.size(), key_size_);
+    RunWriter writer(fd, key_size_);
+    for (const Entry& entry : entries_) {
+        if (!writer.Write(keys_.data() + size_t{entry.index} * key_size_, entry.recno)) break;
+    }
+    if (!writer.Flush() || !source->Load()) {
+        error_ = "cannot write a sort run: " + std::string(std::strerror(errno));
+        return false;
+    }
+    sources_.push_back(std::move(source));
+    entries_.clear();
+    keys_.clear();
+    return sources_.size() < kMaxOpenRuns || Compact();
+}
+
+bool KeySorter::Compact() {
+    std::string name;
+    const int fd = CreateTempFileBeside(spill_prefix_, "run", &name);
+    if (fd < 0) {
+        error_ = "cannot create a sort run beside " + spill_prefix_ + ": " + std::strerror(errno);
+        return false;
+    }
+    ::unlink(name.c_str());
+    RunWriter writer(fd, key_size_);
+    const uint8_t* key = nullptr;
+    uint32_t recno = 0;
+    bool written = true;
+    while (written && Next(&key, &recno)) written = writer.Write(key, recno);
+    auto merged = std::make_unique<RunSource>(fd, writer.records(), key_size_);
+    if (!written || !error_.empty() || !writer.Flush() || !merged->Load()) {
+        if (error_.empty()) error_ = "cannot write a sort run: " + std::string(std::strerror(errno));
+        return false;
+    }
+    sources_.clear();
+    sources_.push_back(std::move(merged));
+    heap_.clear();
+    started_ = false;
+    return true;
+}
+
+bool KeySorter::Seal() {
+    if (sealed_) return error_.empty();
+    sealed_ = true;
+    SortChunk();
+    std::vector<MemorySource::Item> items;
+    items.reserve(entries_.size());
+    for (const Entry& entry : entries_) items.push_back(MemorySource::Item{entry.recno, entry.index});
+    entries_ = {};
+    sources_.push_back(std::make_unique<MemorySource>(std::move(keys_), std::move(items), key_size_));
+    return error_.empty();
+}
+
+bool KeySorter::Next(const uint8_t** key, uint32_t* recno) {
+    // A min-heap of sources on their current pair.
+    const auto greater = [this](size_t a, size_t b) {
+        return Less(sources_[b]->Key(), sources_[b]->Recno(), sources_[a]->Key(), sources_[a]->Recno());
+    };
+    if (!started_) {
+        started_ = true;
+        heap_.clear();
+        for (size_t i = 0; i < sources_.size(); ++i) {
+            if (sources_[i]->Valid()) heap_.push_back(i);
+        }
+        std::make_heap(heap_.begin(), heap_.end(), greater);
+    } else if (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), greater);
+        Source& used = *sources_[heap_.back()];
+        if (!used.Advance()) {
+            error_ = "cannot read a sort run";
+            heap_.clear();
+            return false;
+        }
+        if (used.Valid()) {
+            std::push_heap(heap_.begin(), heap_.end(), greater);
+        } else {
+            heap_.pop_back();
+        }
+    }
+    if (heap_.empty()) return false;
+    const Source& top = *sources_[heap_.front()];
+    *key = top.Key();
+    *recno = top.Recno();
+    return true;
+}
+
+}  // namespace store::ntx

@@ -1,0 +1,235 @@
+#include "store/ntx_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "ntx_test_util.h"
+#include "store/ntx_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using ntx_test::Build;
+using ntx_test::Collect;
+using ntx_test::Entries;
+using ntx_test::NumberKey;
+using ntx_test::ReadBytes;
+using ntx_test::Spec;
+using testing_support::TempDir;
+
+void Put16(std::string& bytes, size_t at, int value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+void PutItem(std::string& bytes, size_t at, uint32_t recno, const std::string& key) {
+    bytes[at + 4] = static_cast<char>(recno);
+    bytes.replace(at + 8, key.size(), key);
+}
+
+TEST(NtxBuilder, WritesTheOnePageExampleByteForByte) {
+    TempDir dir;
+    store::NtxKeySpec spec;
+    spec.expression = "NAME";
+    spec.key_size = 6;
+    ASSERT_EQ(Build(dir.File("NAME.NTX"), spec, {{"DELTA ", 1}, {"ALPHA ", 2}, {"CHARLY", 3}}), "");
+
+    std::string expected(2048, '\0');
+    const unsigned char head[] = {0x06, 0x00, 0x01, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                  0x00, 0x0E, 0x00, 0x06, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x1F, 0x00};
+    expected.replace(0, sizeof head, reinterpret_cast<const char*>(head), sizeof head);
+    expected.replace(0x16, 4, "NAME");
+    Put16(expected, 0x400, 3);
+    for (int i = 0; i <= 62; ++i) Put16(expected, 0x402 + 2 * i, 128 + 14 * i);
+    PutItem(expected, 0x480, 2, "ALPHA ");
+    PutItem(expected, 0x48E, 3, "CHARLY");
+    PutItem(expected, 0x49C, 1, "DELTA ");
+    EXPECT_EQ(ReadBytes(dir.File("NAME.NTX")), expected);
+}
+
+TEST(NtxBuilder, EmptyIndexIsOneEmptyRootPage) {
+    TempDir dir;
+    ASSERT_EQ(Build(dir.File("E.NTX"), Spec(6), {}), "");
+    const std::string bytes = ReadBytes(dir.File("E.NTX"));
+    ASSERT_EQ(bytes.size(), 2048u);
+    EXPECT_EQ(bytes[4], 0x00);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 0x04);  // root at 1024
+    EXPECT_EQ(bytes[0x400], 0);                              // no keys
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0x402]), 128);  // offsets initialised
+    store::NtxFile file;
+    ASSERT_TRUE(file.Open(dir.File("E.NTX"), true)) << file.Error();
+    EXPECT_FALSE(file.First());
+    EXPECT_TRUE(file.AtEnd());
+    EXPECT_EQ(file.Error(), "");
+}
+
+TEST(NtxBuilder, HeaderKeepsExpressionTextAndFlags) {
+    TempDir dir;
+    store::NtxKeySpec spec;
+    spec.expression = "DISP_ID+STR(TANK, 5)";
+    spec.key_size = 9;
+    spec.key_decimals = 0;
+    spec.unique = true;
+    spec.descending = true;
+    spec.for_expression = "!DELETED()";
+    ASSERT_EQ(Build(dir.File("F.NTX"), spec, {{"A1      7", 1}}), "");
+    const std::string bytes = ReadBytes(dir.File("F.NTX"));
+    EXPECT_EQ(bytes[0], 0x07);  // FOR condition flag
+    EXPECT_EQ(bytes.substr(22, spec.expression.size() + 1), spec.expression + '\0');
+    EXPECT_EQ(bytes[278], 1);
+    EXPECT_EQ(bytes[280], 1);
+    EXPECT_EQ(bytes.substr(282, 11), std::string("!DELETED()") + '\0');
+
+    store::NtxFile file;
+    ASSERT_TRUE(file.Open(dir.File("F.NTX"), true)) << file.Error();
+    EXPECT_EQ(file.Expression(), spec.expression);
+    EXPECT_EQ(file.ForExpression(), "!DELETED()");
+    EXPECT_EQ(file.KeySize(), 9);
+    EXPECT_TRUE(file.Unique());
+    EXPECT_TRUE(file.Descending());
+}
+
+TEST(NtxBuilder, CapacityFollowsKeySize) {
+    const std::map<int, int> expected = {{1, 90}, {4, 72}, {6, 62}, {8, 54}, {10, 50}, {12, 44},
+                                         {20, 32}, {30, 24}, {40, 18}, {64, 12}, {100, 8}, {256, 2}};
+    for (const auto& [key_size, max] : expected) {
+        EXPECT_EQ(store::ntx::MaxItemsForKeySize(key_size), max) << key_size;
+    }
+    EXPECT_EQ(store::ntx::MaxItemsForKeySize(0), 0);
+    EXPECT_EQ(store::ntx::MaxItemsForKeySize(257), 0);
+}
+
+struct TreeCase {
+    int key_size;
+    int entries;
+    int depth;
+};
+
+class NtxBuilderTree : public testing::TestWithParam<TreeCase> {};
+
+// Every size around page and level boundaries: the entries come back in order, every page but
+// the root is at least half full, all pages are reachable and the root is the last page.
+TEST_P(NtxBuilderTree, PacksPagesBottomUp) {
+    const TreeCase c = GetParam();
+    TempDir dir;
+    Entries input;
+    std::mt19937 random(c.entries);
+    for (int i = 0; i < c.entries; ++i) input.emplace_back(NumberKey(c.key_size, i * 7), i + 1);
+    Entries expected = input;
+    std::shuffle(input.begin(), input.end(), random);
+    ASSERT_EQ(Build(dir.File("T.NTX"), Spec(c.key_size), input), "");
+
+    store::NtxFile file;
+    ASSERT_TRUE(file.Open(dir.File("T.NTX"), true)) << file.Error();
+    EXPECT_EQ(Collect(file), expected);
+
+    const ntx_test::Shape shape = ntx_test::InspectShape(dir.File("T.NTX"));
+    EXPECT_EQ(shape.depth, c.depth);
+    if (shape.depth > 1) {
+        EXPECT_GE(shape.min_fill, shape.half);
+    }
+    const std::string bytes = ReadBytes(dir.File("T.NTX"));
+    EXPECT_EQ(bytes.size(), static_cast<size_t>(shape.pages + 1) * 1024);
+    const uint32_t root = store::ntx::Load32(reinterpret_cast<const uint8_t*>(bytes.data()) + 4);
+    EXPECT_EQ(root, bytes.size() - 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NtxBuilderTree,
+                         testing::Values(TreeCase{6, 1, 1}, TreeCase{6, 62, 1}, TreeCase{6, 63, 2},
+                                         TreeCase{6, 64, 2}, TreeCase{6, 62 * 63 + 62, 2},
+                                         TreeCase{6, 62 * 63 + 63, 3}, TreeCase{6, 20000, 3},
+                                         TreeCase{256, 2, 1}, TreeCase{256, 3, 2}, TreeCase{256, 26, 3},
+                                         TreeCase{256, 27, 4}, TreeCase{256, 700, 6}, TreeCase{2, 10, 1}));
+
+TEST(NtxBuilder, EqualKeysComeOutInRecordOrder) {
+    TempDir dir;
+    Entries input;
+    for (uint32_t recno = 1; recno <= 3000; ++recno) input.emplace_back(NumberKey(3, recno % 7), recno);
+    std::shuffle(input.begin(), input.end(), std::mt19937(3));
+    ASSERT_EQ(Build(dir.File("D.NTX"), Spec(3), input), "");
+    Entries expected = input;
+    std::sort(expected.begin(), expected.end());
+    store::NtxFile file;
+    ASSERT_TRUE(file.Open(dir.File("D.NTX"), true));
+    EXPECT_EQ(Collect(file), expected);
+}
+
+TEST(NtxBuilder, UniqueKeepsTheLowestRecordOfEachKey) {
+    TempDir dir;
+    Entries input = {{"B", 5}, {"A", 9}, {"B", 2}, {"A", 4}, {"C", 7}, {"B", 3}};
+    ASSERT_EQ(Build(dir.File("U.NTX"), Spec(1, /*unique=*/true), input), "");
+    store::NtxFile file;
+    ASSERT_TRUE(file.Open(dir.File("U.NTX"), true));
+    EXPECT_EQ(Collect(file), (Entries{{"A", 4}, {"B", 2}, {"C", 7}}));
+}
+
+TEST(NtxBuilder, DescendingReversesKeysButNotRecordOrder) {
+    TempDir dir;
+    Entries input;
+    for (uint32_t recno = 1; recno <= 500; ++recno) input.emplace_back(NumberKey(12, recno % 50), recno);
+    ASSERT_EQ(Build(dir.File("R.NTX"), Spec(12, false, /*descending=*/true), input), "");
+    Entries expected = input;
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    store::NtxFile file;
+    ASSERT_TRUE(file.Open(dir.File("R.NTX"), true));
+    EXPECT_EQ(Collect(file), expected);
+}
+
+// Spilling sorted runs to disk, and merging runs when too many pile up, must give exactly the
+// file an in-memory sort gives, and leave nothing behind.
+TEST(NtxBuilder, SpilledRunsGiveTheSameFile) {
+    TempDir dir;
+    Entries input;
+    for (uint32_t recno = 1; recno <= 30000; ++recno) {
+        input.emplace_back(NumberKey(10, (recno * 7919) % 10007), recno);
+    }
+    ASSERT_EQ(Build(dir.File("MEM.NTX"), Spec(10), input), "");
+    ASSERT_EQ(Build(dir.File("RUNS.NTX"), Spec(10), input, /*memory_budget=*/2000), "");
+    EXPECT_EQ(ReadBytes(dir.File("RUNS.NTX")), ReadBytes(dir.File("MEM.NTX")));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"MEM.NTX", "RUNS.NTX"}));
+}
+
+TEST(NtxBuilder, RejectsBadInputAndLeavesTheTargetAlone) {
+    TempDir dir;
+    ntx_test::WriteBytes(dir.File("OLD.NTX"), "previous");
+    {
+        store::NtxBuilder builder(dir.File("OLD.NTX"), Spec(4));
+        EXPECT_FALSE(builder.Add("TOO LONG", 1));
+        EXPECT_NE(builder.Error(), "");
+        EXPECT_FALSE(builder.Finish());
+    }
+    const store::NtxKeySpec bad_specs[] = {Spec(0), Spec(257), [] {
+                                               auto spec = Spec(4);
+                                               spec.expression.clear();
+                                               return spec;
+                                           }(),
+                                           [] {
+                                               auto spec = Spec(4);
+                                               spec.expression.assign(256, 'X');
+                                               return spec;
+                                           }()};
+    for (const auto& spec : bad_specs) {
+        store::NtxBuilder builder(dir.File("OLD.NTX"), spec);
+        EXPECT_FALSE(builder.Finish());
+        EXPECT_NE(builder.Error(), "");
+    }
+    EXPECT_EQ(ReadBytes(dir.File("OLD.NTX")), "previous");
+
+    store::NtxBuilder nowhere(dir.File("missing/X.NTX"), Spec(4));
+    ASSERT_TRUE(nowhere.Add("ABCD", 1));
+    EXPECT_FALSE(nowhere.Finish());
+    EXPECT_NE(nowhere.Error(), "");
+}
+
+}  // namespace
