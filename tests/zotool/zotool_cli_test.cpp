@@ -64,4 +64,16 @@ TEST(ZotoolCli, DemoCreatesItsWorkDirectoryAndSucceeds) {
     EXPECT_EQ(::access(work.c_str(), F_OK), 0);
 }
 
+TEST(ZotoolCli, PathShowsTheHostPathOrRefuses) {
+    testing_support::TempDir tmp;
+    const std::string env = "ZO_ROOT='" + tmp.path() + "' ZO_DRIVE_C=";
+    const Outcome mapped = Zotool("path 'C:\\GDATA\\PRODUCTS.DBF' --trace", env);
+    EXPECT_EQ(mapped.status, 0) << mapped.out;
+    EXPECT_EQ(mapped.out, "C:\\GDATA\\PRODUCTS.DBF\t" + tmp.path() + "/c/GDATA/PRODUCTS.DBF\tmissing\n");
+
+    const Outcome refused = Zotool("path 'C:\\..\\D\\X'", env);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("not a path this machine can map"), std::string::npos) << refused.out;
+}
+
 }  // namespace

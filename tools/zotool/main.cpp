@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     bool trace = false;
     app.add_flag("--trace", trace, "Print the library's trace messages on stderr");
     app.require_subcommand(0, 1);
+    app.fallthrough();  // `zotool demo --trace` works as well as `zotool --trace demo`
     zotool::AddRegisteredCommands(app);
 
     try {

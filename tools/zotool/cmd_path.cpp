@@ -1,0 +1,40 @@
+// `zotool path STORED...`: where the library looks for a stored path (drive letters, backslashes,
+// any case) on this machine.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/host_path.h"
+#include "zotool/command_registry.h"
+
+namespace {
+
+std::vector<std::string> stored_paths;
+
+int ShowPaths() {
+    int status = 0;
+    for (const std::string& stored : stored_paths) {
+        std::string host;
+        if (!platform::HostPath(stored, &host)) {
+            std::fprintf(stderr, "zotool path: %s: not a path this machine can map\n", stored.c_str());
+            status = 1;
+            continue;
+        }
+        const char* state = platform::IsDirectory(stored)  ? "directory"
+                            : platform::FileExists(stored) ? "file"
+                                                           : "missing";
+        std::printf("%s\t%s\t%s\n", stored.c_str(), host.c_str(), state);
+    }
+    return status;
+}
+
+zotool::CommandRegistrar registrar("path", "Show the host path of stored paths (C:\\GDATA\\...)",
+                                   [](CLI::App& path) {
+                                       path.add_option("stored", stored_paths,
+                                                       "stored paths, as data sets and settings hold them")
+                                           ->required();
+                                       zotool::SetAction(path, ShowPaths);
+                                   });
+
+}  // namespace
