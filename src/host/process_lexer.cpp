@@ -1,10 +1,10 @@
 #include "host/process_lexer.h"
 
+#include "platform/ascii_case.h"
+
 namespace {
 
-bool IsCdKeyword(const std::string& word) {
-    return word.size() == 2 && (word[0] == 'c' || word[0] == 'C') && (word[1] == 'd' || word[1] == 'D');
-}
+bool IsCdKeyword(const std::string& word) { return platform::EqualsIgnoringCase(word, "cd"); }
 
 }  // namespace
 

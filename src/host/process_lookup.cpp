@@ -93,6 +93,8 @@ int CheckExecutable(const std::string& path) {
 }
 
 bool HasDefaultApplication(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // only documents
     std::string xdg_mime;
     if (!FindInSearchPath("xdg-mime", &xdg_mime)) return false;
     const std::string type = AskXdgMime(xdg_mime, "filetype", path);

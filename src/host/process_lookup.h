@@ -15,8 +15,8 @@ int LocateDirectory(const std::string& directory, std::string* path);
 // 0 when `path` is an executable regular file, else the errno value that starting it would give.
 int CheckExecutable(const std::string& path);
 
-// True when the desktop knows a default program for the document's type. Asks xdg-mime; false
-// when it is not installed.
+// True when `path` is a regular file and the desktop knows a default program for its type. Asks xdg-mime;
+// false when it is not installed.
 bool HasDefaultApplication(const std::string& path);
 
 }  // namespace process

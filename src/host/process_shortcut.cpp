@@ -6,8 +6,10 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "host/process_lexer.h"
+#include "platform/ascii_case.h"
 #include "platform/env.h"
 
 namespace process {
@@ -18,14 +20,9 @@ constexpr char kDesktopGroup[] = "[Desktop Entry]";
 // Desktop entries are small; anything larger is not one.
 constexpr std::streamsize kDesktopFileLimit = 64 * 1024;
 
-bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        char c = text[text.size() - suffix.size() + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i]) return false;
-    }
-    return true;
+bool EndsWithIgnoringCase(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           platform::EqualsIgnoringCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
 bool ReadSymbolicLink(const std::string& path, std::string* target) {

@@ -144,6 +144,7 @@ TEST_F(FindExecutableTest, DocumentWithADefaultProgram) {
     FakeXdgMime("org.example.viewer.desktop");
     EXPECT_EQ(mgr_.FindExecutableA(tmp_.File("report.txt"), 1), 1);
     EXPECT_TRUE(mgr_.errors.empty());
+    EXPECT_EQ(mgr_.FindExecutableA(tmp_.path(), 0), 0) << "a directory is no document";
 }
 
 TEST_F(FindExecutableTest, DocumentWithoutADefaultProgram) {
