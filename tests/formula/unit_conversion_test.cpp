@@ -144,57 +144,44 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"zero loading", 1, 13, ZO_PIGMENT, ZO_VOLUME_SHARES},
                     RefusalCase{"weightless base", 2, 11, ZO_WEIGHT, ZO_VOLUME}));
 
-TEST(UnitConversionTest, ConvertWithoutBaseFromSharesToAmounts) {
-    LoadedConversion c;
-    const int32_t ids[] = {10, 11};
-    double q[] = {0.6, 0.4};
-    double total = 500.0;
-    ASSERT_TRUE(c.Convert(ids, q, 2, ZO_WEIGHT_SHARES, ZO_WEIGHT, total, 0.0));
-    EXPECT_DOUBLE_EQ(q[0], 300.0);
-    EXPECT_DOUBLE_EQ(q[1], 200.0);
-    EXPECT_EQ(total, 500.0);
+// Colorants 10 (SPEC_W 1250) and 11 (SPEC_W 2000) converted without a base.
+struct NoBaseCase {
+    const char* what;
+    double q0, q1;
+    ZO_UnitType from, to;
+    double total, target;
+    double expected0, expected1, expected_total;
+};
 
-    double v[] = {0.6, 0.4};
-    ASSERT_TRUE(c.Convert(ids, v, 2, ZO_WEIGHT_SHARES, ZO_VOLUME, total, 0.0));
-    // Volume shares 0.6/1.25 and 0.4/2, scaled to sum 1, times the total.
-    const double a = 0.6 / 1.25, b = 0.4 / 2.0;
-    EXPECT_NEAR(v[0], 500.0 * a / (a + b), 1e-9);
-    EXPECT_NEAR(v[1], 500.0 * b / (a + b), 1e-9);
+class ConvertWithoutBaseTest : public testing::TestWithParam<NoBaseCase> {};
+
+TEST_P(ConvertWithoutBaseTest, ConvertsAndRoundsToNineDecimals) {
+    const NoBaseCase& c = GetParam();
+    LoadedConversion conversion;
+    const int32_t ids[] = {10, 11};
+    double q[] = {c.q0, c.q1};
+    double total = c.total;
+    ASSERT_TRUE(conversion.Convert(ids, q, 2, c.from, c.to, total, c.target)) << c.what;
+    EXPECT_DOUBLE_EQ(q[0], c.expected0) << c.what;
+    EXPECT_DOUBLE_EQ(q[1], c.expected1) << c.what;
+    EXPECT_DOUBLE_EQ(total, c.expected_total) << c.what;
 }
 
-TEST(UnitConversionTest, ConvertWithoutBaseFromAmountsToShares) {
-    LoadedConversion c;
-    const int32_t ids[] = {10, 11};
-    double q[] = {125.0, 200.0};  // weights
-    double total = 0.0;
-    ASSERT_TRUE(c.Convert(ids, q, 2, ZO_WEIGHT, ZO_VOLUME_SHARES, total, 0.0));
-    EXPECT_DOUBLE_EQ(q[0], 0.5);  // volumes 100 and 100
-    EXPECT_DOUBLE_EQ(q[1], 0.5);
-    EXPECT_DOUBLE_EQ(total, 200.0);  // the amount in the target kind
-
-    double r[] = {125.0, 200.0};
-    ASSERT_TRUE(c.Convert(ids, r, 2, ZO_WEIGHT, ZO_VOLUME_SHARES, total, 1000.0));
-    // With a target the shares are shares of it: 325 of 1000 in all.
-    EXPECT_DOUBLE_EQ(r[0], 0.1625);
-    EXPECT_DOUBLE_EQ(r[1], 0.1625);
-    EXPECT_EQ(total, 1000.0);
-}
-
-TEST(UnitConversionTest, ConvertWithoutBaseBetweenAmountsAndRoundsToNineDecimals) {
-    LoadedConversion c;
-    const int32_t ids[] = {10, 11};
-    double q[] = {1.0, 1.0};  // volumes
-    double total = 3.0;
-    ASSERT_TRUE(c.Convert(ids, q, 2, ZO_VOLUME, ZO_WEIGHT, total, 0.0));
-    EXPECT_DOUBLE_EQ(q[0], 1.25);
-    EXPECT_DOUBLE_EQ(q[1], 2.0);
-    EXPECT_EQ(total, 3.0);
-
-    double thirds[] = {1.0, 2.0};
-    ASSERT_TRUE(c.Convert(ids, thirds, 2, ZO_WEIGHT, ZO_WEIGHT_SHARES, total, 3.0));
-    EXPECT_EQ(thirds[0], 0.333333333);
-    EXPECT_EQ(thirds[1], 0.666666667);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConvertWithoutBaseTest,
+    testing::Values(
+        // Shares times the incoming total, which stays.
+        NoBaseCase{"weight shares to weights", 0.6, 0.4, ZO_WEIGHT_SHARES, ZO_WEIGHT, 500, 0, 300, 200, 500},
+        // Volume shares 0.6/1.25 and 0.4/2 scaled to sum 1, times the total.
+        NoBaseCase{"weight shares to volumes", 0.6, 0.4, ZO_WEIGHT_SHARES, ZO_VOLUME, 500, 0, 352.941176471,
+                   147.058823529, 500},
+        // Volumes 100 and 100; the total becomes the amount in the target kind.
+        NoBaseCase{"weights to volume shares", 125, 200, ZO_WEIGHT, ZO_VOLUME_SHARES, 0, 0, 0.5, 0.5, 200},
+        // With a target the shares are shares of it: 325 of 1000 in all.
+        NoBaseCase{"weights to shares of a target", 125, 200, ZO_WEIGHT, ZO_VOLUME_SHARES, 0, 1000, 0.1625,
+                   0.1625, 1000},
+        NoBaseCase{"volumes to weights", 1, 1, ZO_VOLUME, ZO_WEIGHT, 3, 0, 1.25, 2, 3},
+        NoBaseCase{"thirds", 1, 2, ZO_WEIGHT, ZO_WEIGHT_SHARES, 0, 3, 0.333333333, 0.666666667, 3}));
 
 TEST(UnitConversionTest, ZeroTotalsAreNeverDividedBy) {
     LoadedConversion c;
