@@ -35,6 +35,9 @@ class Node {
     // Writes the value on the current record to *out; false when the evaluation fails.
     virtual bool Eval(const RecordView& record, Value* out) const = 0;
 
+    // The value of a constant node (a literal), which callers may read in place; else null.
+    virtual const Value* Constant() const { return nullptr; }
+
     // When the node is a field, or a concatenation of fields, appends their indexes in order
     // and returns true.
     virtual bool PlainFields(std::vector<int>* fields) const {

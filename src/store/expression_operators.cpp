@@ -187,6 +187,12 @@ bool Apply(Op op, const Value& a, const Value& b, Value* out) {
 // How L fields store true; anything else (F, N, blank, '?') reads as false.
 bool IsTrueMark(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
 
+// The operand's value: a literal's own, else evaluated into *storage; null when that fails.
+const Value* Operand(const Node& node, const RecordView& record, Value* storage) {
+    if (const Value* constant = node.Constant()) return constant;
+    return node.Eval(record, storage) ? storage : nullptr;
+}
+
 class LiteralNode : public Node {
   public:
     explicit LiteralNode(Value value) : Node(KindOf(value.type), 1), value_(std::move(value)) {}
@@ -194,6 +200,7 @@ class LiteralNode : public Node {
         *out = value_;
         return true;
     }
+    const Value* Constant() const override { return &value_; }
 
   private:
     Value value_;
@@ -265,8 +272,10 @@ class BinaryNode : public Node {
           right_(std::move(right)) {}
 
     bool Eval(const RecordView& record, Value* out) const override {
-        Value a, b;
-        return left_->Eval(record, &a) && right_->Eval(record, &b) && Apply(op_, a, b, out);
+        Value left_value, right_value;
+        const Value* a = Operand(*left_, record, &left_value);
+        const Value* b = a ? Operand(*right_, record, &right_value) : nullptr;
+        return b && Apply(op_, *a, *b, out);
     }
 
     bool PlainFields(std::vector<int>* fields) const override {
