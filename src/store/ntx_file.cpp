@@ -1,9 +1,11 @@
 #include "store/ntx_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -44,18 +46,49 @@ bool WriteFully(int fd, const uint8_t* buffer, size_t size, uint64_t offset) {
 
 // ---- Impl: file access -----------------------------------------------------------------
 
-NtxFile::Impl::Scope::Scope(Impl& impl, IndexLock::Mode mode) : lock_(impl.fd, mode) {
+NtxFile::Impl::Scope::Scope(Impl& impl, Access access) {
     impl.error.clear();
-    if (!lock_.Held()) {
-        impl.Fail(std::string("cannot lock the index: ") + std::strerror(errno));
-        return;
+    if (access != Access::kRead) {
+        lock_.emplace(impl.fd, access == Access::kUpdate ? IndexLock::Mode::kExclusive : IndexLock::Mode::kShared);
+        if (!lock_->Held()) {
+            impl.Fail(std::string("cannot lock the index: ") + std::strerror(errno));
+            return;
+        }
     }
-    ok_ = impl.RefreshHead() && (mode == IndexLock::Mode::kShared || impl.RefreshFileSize());
+    // An update appends pages at the true end of the file, whatever other writers did.
+    ok_ = impl.RefreshHead() && (access != Access::kUpdate || impl.RefreshFileSize());
 }
 
 bool NtxFile::Impl::Fail(std::string text) {
     error = std::move(text);
     return false;
+}
+
+bool NtxFile::Impl::ReadAt(uint64_t offset, uint8_t* buffer, size_t size) {
+    if (offset + size > file_size) return false;
+    if (offset + size > map_size) {
+        // The file grew: map it again with room to grow, so that appending pages does not
+        // remap each time. Only bytes inside the file are ever read through the mapping.
+        const size_t room = static_cast<size_t>(file_size + file_size / 2 + (size_t{1} << 20));
+        void* grown = mmap(nullptr, room, PROT_READ, MAP_SHARED, fd, 0);
+        if (grown != MAP_FAILED) {
+            Unmap();
+            map = static_cast<const uint8_t*>(grown);
+            map_size = room;
+        }
+    }
+    if (offset + size <= map_size) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        std::memcpy(buffer, map + offset, size);
+        return true;
+    }
+    return ReadFully(fd, buffer, size, offset);
+}
+
+void NtxFile::Impl::Unmap() {
+    if (map != nullptr) munmap(const_cast<uint8_t*>(map), map_size);
+    map = nullptr;
+    map_size = 0;
 }
 
 bool NtxFile::Impl::RefreshFileSize() {
@@ -66,11 +99,12 @@ bool NtxFile::Impl::RefreshFileSize() {
 }
 
 bool NtxFile::Impl::RefreshHead() {
+    if (file_size == 0 && !RefreshFileSize()) return false;
     uint8_t bytes[ntx::kHeadSize];
-    if (!ReadFully(fd, bytes, sizeof bytes, 0)) return Fail("cannot read the index header");
+    if (!ReadAt(0, bytes, sizeof bytes)) return Fail("cannot read the index header");
     const ntx::Head head = ntx::DecodeHead(bytes);
     if (head.version != header.head.version || head.root != header.head.root ||
-        head.signature != header.head.signature || file_size == 0) {
+        head.signature != header.head.signature) {
         // Another handle changed the tree: nothing cached may be trusted any more.
         cache.Clear();
         path_valid = false;
@@ -91,7 +125,7 @@ const uint8_t* NtxFile::Impl::Load(uint32_t offset) {
     }
     uint8_t* page = cache.Insert(offset);
     std::string why;
-    if (!ReadFully(fd, page, kPageSize, offset)) {
+    if (!ReadAt(offset, page, kPageSize)) {
         why = "cannot read index page";
     } else if (!ntx::ValidatePage(page, geometry(), file_size, &why)) {
         why = "corrupt index page at " + std::to_string(offset) + ": " + why;
@@ -117,17 +151,17 @@ bool NtxFile::Impl::WritePage(uint32_t offset) {
 
 uint8_t* NtxFile::Impl::AllocatePage(uint32_t* offset) {
     // New pages go at the end of the file; pages other writers listed as free are never
-    // reused, since where such a list keeps its links is not agreed on.
+    // reused, since where such a list keeps its links is not agreed on. The empty page is
+    // written at once so that the file never claims more than it holds.
     const uint64_t end = (file_size + kPageSize - 1) / kPageSize * kPageSize;
     if (end + kPageSize > UINT32_MAX) {
         Fail("index file full");
         return nullptr;
     }
     *offset = static_cast<uint32_t>(end);
-    file_size = end + kPageSize;
     uint8_t* page = cache.Insert(*offset);
     ntx::PageView(page, geometry()).Init();
-    return page;
+    return WritePage(*offset) ? page : nullptr;
 }
 
 bool NtxFile::Impl::WriteHead() {
@@ -158,7 +192,7 @@ bool NtxFile::Open(const std::string& host_path, bool read_only) {
     } else if (ntx::DecodeHeader(page, &s.header, &why)) {
         // The first operation reads the head again and finds the tree from there.
         s.file_size = 0;
-        Impl::Scope scope(s, IndexLock::Mode::kShared);
+        Impl::Scope scope(s, Impl::Access::kRead);
         if (scope.ok()) return true;
         why = s.error;
     }
@@ -168,6 +202,7 @@ bool NtxFile::Open(const std::string& host_path, bool read_only) {
 
 void NtxFile::Close() {
     Impl& s = *impl_;
+    s.Unmap();
     if (s.fd >= 0) ::close(s.fd);
     s.fd = -1;
     s.cache.Clear();
@@ -186,31 +221,31 @@ bool NtxFile::Descending() const { return impl_->header.descending; }
 
 bool NtxFile::First() {
     if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    Impl::Scope scope(*impl_, Impl::Access::kRead);
     return scope.ok() && impl_->Edge(true);
 }
 
 bool NtxFile::Last() {
     if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    Impl::Scope scope(*impl_, Impl::Access::kRead);
     return scope.ok() && impl_->Edge(false);
 }
 
 bool NtxFile::Next() {
     if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    Impl::Scope scope(*impl_, Impl::Access::kRead);
     return scope.ok() && impl_->Step(true);
 }
 
 bool NtxFile::Prev() {
     if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    Impl::Scope scope(*impl_, Impl::Access::kRead);
     return scope.ok() && impl_->Step(false);
 }
 
 bool NtxFile::Seek(std::string_view key) {
     if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    Impl::Scope scope(*impl_, Impl::Access::kRead);
     if (!scope.ok()) return false;
     const std::string_view wanted = key.substr(0, static_cast<size_t>(impl_->KeySize()));
     return impl_->SeekPrefix(wanted) && impl_->on_entry && impl_->key.compare(0, wanted.size(), wanted) == 0;
@@ -219,7 +254,7 @@ bool NtxFile::Seek(std::string_view key) {
 bool NtxFile::SeekEntry(std::string_view key, uint32_t recno) {
     if (!IsOpen()) return impl_->Fail("index not open");
     if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    Impl::Scope scope(*impl_, Impl::Access::kRead);
     bool exact = false;
     return scope.ok() && impl_->LocateEntry(key, recno, &exact) && exact;
 }
@@ -236,7 +271,7 @@ bool NtxFile::Insert(std::string_view key, uint32_t recno) {
     if (!IsOpen()) return impl_->Fail("index not open");
     if (impl_->read_only) return impl_->Fail("index opened read-only");
     if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kExclusive);
+    Impl::Scope scope(*impl_, Impl::Access::kUpdate);
     return scope.ok() && impl_->Insert(key, recno);
 }
 
@@ -244,13 +279,13 @@ bool NtxFile::Remove(std::string_view key, uint32_t recno) {
     if (!IsOpen()) return impl_->Fail("index not open");
     if (impl_->read_only) return impl_->Fail("index opened read-only");
     if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kExclusive);
+    Impl::Scope scope(*impl_, Impl::Access::kUpdate);
     return scope.ok() && impl_->Remove(key, recno);
 }
 
 bool NtxFile::Verify(const std::function<void(std::string_view, uint32_t)>& visit) {
     if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, IndexLock::Mode::kShared);
+    Impl::Scope scope(*impl_, Impl::Access::kCheck);
     return scope.ok() && impl_->Verify(visit);
 }
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 
@@ -39,25 +41,40 @@ namespace {
 class MemorySource : public KeySorter::Source {
 public:
     struct Item {
+        uint64_t prefix;
         uint32_t recno;
         uint32_t index;
     };
-    MemorySource(std::vector<uint8_t> keys, std::vector<Item> items, int key_size)
-        : keys_(std::move(keys)), items_(std::move(items)), key_size_(key_size) {}
+    // Keys of up to 8 bytes are whole in their prefix and need not be fetched from `keys`.
+    MemorySource(std::vector<uint8_t> keys, std::vector<Item> items, int key_size, bool descending)
+        : keys_(std::move(keys)), items_(std::move(items)), key_size_(key_size), descending_(descending) {
+        Decode();
+    }
 
     bool Valid() const override { return at_ < items_.size(); }
-    const uint8_t* Key() const override { return keys_.data() + size_t{items_[at_].index} * key_size_; }
+    const uint8_t* Key() const override {
+        return key_size_ <= 8 ? prefix_key_ : keys_.data() + size_t{items_[at_].index} * key_size_;
+    }
     uint32_t Recno() const override { return items_[at_].recno; }
     bool Advance() override {
         ++at_;
+        Decode();
         return true;
     }
 
 private:
+    void Decode() {
+        if (key_size_ > 8 || !Valid()) return;
+        const uint64_t prefix = descending_ ? ~items_[at_].prefix : items_[at_].prefix;
+        for (int i = 0; i < 8; ++i) prefix_key_[i] = static_cast<uint8_t>(prefix >> (56 - 8 * i));
+    }
+
     std::vector<uint8_t> keys_;
     std::vector<Item> items_;
     int key_size_;
+    bool descending_;
     size_t at_ = 0;
+    uint8_t prefix_key_[8] = {};
 };
 
 // Records of key bytes plus a little-endian record number, read back in large blocks.
@@ -161,24 +178,60 @@ bool KeySorter::Add(const uint8_t* key, uint32_t recno) {
     if (sealed_) return false;
     uint64_t prefix = Prefix(key, key_size_);
     if (descending_) prefix = ~prefix;
+    if (!entries_.empty() && recno < entries_.back().recno) recno_ordered_ = false;
     entries_.push_back(Entry{prefix, recno, static_cast<uint32_t>(entries_.size())});
     keys_.insert(keys_.end(), key, key + key_size_);
     return entries_.size() < max_entries_ || Spill();
 }
 
+// Least-significant-digit radix sort on the record number (unless pairs arrived in record
+// order, as a table scan delivers them) and then on the key prefix: linear time, and the
+// output is read in order without chasing keys around memory. Longer keys are finished by a
+// comparison sort within each run of equal prefixes.
 void KeySorter::SortChunk() {
+    const size_t n = entries_.size();
+    if (n < 2) return;
+    constexpr int kPrefixDigits = 8;
+    constexpr int kDigits = kPrefixDigits + 4;
+    // One pass counts every digit position; positions with a single value need no pass.
+    std::vector<std::array<uint32_t, 256>> counts(kDigits);
+    for (auto& histogram : counts) histogram.fill(0);
+    for (const Entry& entry : entries_) {
+        for (int d = 0; d < kPrefixDigits; ++d) ++counts[d][(entry.prefix >> (8 * d)) & 0xFF];
+        for (int d = 0; d < 4; ++d) ++counts[kPrefixDigits + d][(entry.recno >> (8 * d)) & 0xFF];
+    }
+    std::vector<Entry> scratch(n);
+    const auto pass = [&](int digit, auto value) {
+        std::array<uint32_t, 256>& histogram = counts[digit];
+        if (std::count(histogram.begin(), histogram.end(), 0u) == 255) return;
+        uint32_t total = 0;
+        for (uint32_t& count : histogram) total += std::exchange(count, total);
+        for (const Entry& entry : entries_) scratch[histogram[value(entry)]++] = entry;
+        entries_.swap(scratch);
+    };
+    if (!recno_ordered_) {
+        for (int d = 0; d < 4; ++d) {
+            pass(kPrefixDigits + d, [d](const Entry& e) { return (e.recno >> (8 * d)) & 0xFF; });
+        }
+    }
+    for (int d = 0; d < kPrefixDigits; ++d) {
+        pass(d, [d](const Entry& e) { return static_cast<uint32_t>((e.prefix >> (8 * d)) & 0xFF); });
+    }
+    if (key_size_ <= kPrefixDigits) return;
     const uint8_t* keys = keys_.data();
     const size_t size = static_cast<size_t>(key_size_);
     const bool descending = descending_;
-    std::sort(entries_.begin(), entries_.end(), [=](const Entry& a, const Entry& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        if (size > 8) {
-            int order = std::memcmp(keys + a.index * size + 8, keys + b.index * size + 8, size - 8);
-            if (descending) order = -order;
-            if (order != 0) return order < 0;
-        }
-        return a.recno < b.recno;
-    });
+    const auto tail_less = [=](const Entry& a, const Entry& b) {
+        int order = std::memcmp(keys + a.index * size + 8, keys + b.index * size + 8, size - 8);
+        if (descending) order = -order;
+        return order != 0 ? order < 0 : a.recno < b.recno;
+    };
+    for (size_t begin = 0; begin < n;) {
+        size_t end = begin + 1;
+        while (end < n && entries_[end].prefix == entries_[begin].prefix) ++end;
+        if (end - begin > 1) std::sort(entries_.begin() + begin, entries_.begin() + end, tail_less);
+        begin = end;
+    }
 }
 
 bool KeySorter::Spill() {
@@ -202,6 +255,7 @@ bool KeySorter::Spill() {
     sources_.push_back(std::move(source));
     entries_.clear();
     keys_.clear();
+    recno_ordered_ = true;
     return sources_.size() < kMaxOpenRuns || Compact();
 }
 
@@ -236,9 +290,10 @@ bool KeySorter::Seal() {
     SortChunk();
     std::vector<MemorySource::Item> items;
     items.reserve(entries_.size());
-    for (const Entry& entry : entries_) items.push_back(MemorySource::Item{entry.recno, entry.index});
+    for (const Entry& entry : entries_) items.push_back(MemorySource::Item{entry.prefix, entry.recno, entry.index});
     entries_ = {};
-    sources_.push_back(std::make_unique<MemorySource>(std::move(keys_), std::move(items), key_size_));
+    if (key_size_ <= 8) keys_ = {};
+    sources_.push_back(std::make_unique<MemorySource>(std::move(keys_), std::move(items), key_size_, descending_));
     return error_.empty();
 }
 

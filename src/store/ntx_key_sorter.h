@@ -49,6 +49,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::unique_ptr<Source>> sources_;
     std::vector<size_t> heap_;  // indices into sources_, smallest on top
+    bool recno_ordered_ = true;  // pairs of the current chunk arrived in record order
     bool sealed_ = false;
     bool started_ = false;
     std::string error_;

@@ -6,46 +6,66 @@ namespace store::ntx {
 
 PageCache::PageCache(size_t capacity) : slots_(capacity), bytes_(capacity * kPageSize) {
     index_.reserve(capacity * 2);
+    Clear();
+}
+
+uint8_t* PageCache::Buffer(size_t slot) { return bytes_.data() + slot * kPageSize; }
+
+void PageCache::Unlink(size_t slot) {
+    Slot& s = slots_[slot];
+    (s.newer == kNone ? newest_ : slots_[s.newer].older) = s.older;
+    (s.older == kNone ? oldest_ : slots_[s.older].newer) = s.newer;
+    s.newer = s.older = kNone;
+}
+
+void PageCache::PushFront(size_t slot) {
+    slots_[slot].older = newest_;
+    slots_[slot].newer = kNone;
+    (newest_ == kNone ? oldest_ : slots_[newest_].newer) = slot;
+    newest_ = slot;
 }
 
 uint8_t* PageCache::Find(uint32_t offset) {
     auto it = index_.find(offset);
     if (it == index_.end()) return nullptr;
-    slots_[it->second].last_use = ++clock_;
+    if (it->second != newest_) {
+        Unlink(it->second);
+        PushFront(it->second);
+    }
     return Buffer(it->second);
 }
 
 uint8_t* PageCache::Insert(uint32_t offset) {
-    auto it = index_.find(offset);
-    size_t victim = 0;
-    if (it != index_.end()) {
-        victim = it->second;
+    if (uint8_t* cached = Find(offset)) return cached;
+    size_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
     } else {
-        // A miss costs a disk read anyway; a linear search for the oldest slot is cheap beside it.
-        for (size_t i = 0; i < slots_.size(); ++i) {
-            if (!slots_[i].used) {
-                victim = i;
-                break;
-            }
-            if (slots_[i].last_use < slots_[victim].last_use) victim = i;
-        }
-        if (slots_[victim].used) index_.erase(slots_[victim].offset);
-        index_[offset] = victim;
+        slot = oldest_;
+        Unlink(slot);
+        index_.erase(slots_[slot].offset);
     }
-    slots_[victim] = Slot{offset, ++clock_, true};
-    return Buffer(victim);
+    slots_[slot].offset = offset;
+    index_[offset] = slot;
+    PushFront(slot);
+    return Buffer(slot);
 }
 
 void PageCache::Erase(uint32_t offset) {
     auto it = index_.find(offset);
     if (it == index_.end()) return;
-    slots_[it->second].used = false;
+    Unlink(it->second);
+    free_.push_back(it->second);
     index_.erase(it);
 }
 
 void PageCache::Clear() {
     index_.clear();
-    for (Slot& slot : slots_) slot.used = false;
+    free_.clear();
+    for (size_t slot = slots_.size(); slot-- > 0;) free_.push_back(slot);
+    for (Slot& slot : slots_) slot = Slot{};
+    newest_ = oldest_ = kNone;
 }
 
 }  // namespace store::ntx

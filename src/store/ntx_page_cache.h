@@ -22,18 +22,26 @@ public:
     void Clear();
 
 private:
+    static constexpr size_t kNone = SIZE_MAX;
+
+    // Slots form a doubly linked list from most to least recently used; unused slots sit
+    // on a free list.
     struct Slot {
         uint32_t offset = 0;
-        uint64_t last_use = 0;
-        bool used = false;
+        size_t newer = kNone;
+        size_t older = kNone;
     };
 
-    uint8_t* Buffer(size_t slot) { return bytes_.data() + slot * 1024; }
+    uint8_t* Buffer(size_t slot);
+    void Unlink(size_t slot);
+    void PushFront(size_t slot);
 
     std::vector<Slot> slots_;
     std::vector<uint8_t> bytes_;
+    std::vector<size_t> free_;
     std::unordered_map<uint32_t, size_t> index_;
-    uint64_t clock_ = 0;
+    size_t newest_ = kNone;
+    size_t oldest_ = kNone;
 };
 
 }  // namespace store::ntx

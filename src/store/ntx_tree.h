@@ -4,6 +4,7 @@
 // (ntx_verify.cpp).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,19 +26,33 @@ struct NtxFile::Impl {
         int slot;
     };
 
-    // Holds the index lock for one public call and brings the cached header up to date.
+    // What a public call does to the file, and so which lock it takes:
+    //  kRead   none. A lock and unlock cost two system calls, more than a whole cached seek;
+    //          readers rely on validated pages and the change counter instead, as Clipper's
+    //          own readers did. A read racing another process's update may see it half done
+    //          (a wrong position, never a crash).
+    //  kCheck  shared: the tree check must see one consistent tree.
+    //  kUpdate exclusive.
+    enum class Access { kRead, kCheck, kUpdate };
+
+    // Holds the lock for one public call and brings the cached header up to date.
     class Scope {
     public:
-        Scope(Impl& impl, ntx::IndexLock::Mode mode);
+        Scope(Impl& impl, Access access);
         bool ok() const { return ok_; }
 
     private:
-        ntx::IndexLock lock_;
+        std::optional<ntx::IndexLock> lock_;
         bool ok_ = false;
     };
 
     int fd = -1;
     bool read_only = true;
+    // A shared read-only mapping of the file: reading the header and copying a page in cost
+    // no system call, and it shows other processes' writes as soon as they are made. Pages
+    // are copied out and checked before use, since the mapping may change under us.
+    const uint8_t* map = nullptr;
+    size_t map_size = 0;
     ntx::Header header;
     uint64_t file_size = 0;
     ntx::PageCache cache{kCachePages};
@@ -59,6 +74,8 @@ struct NtxFile::Impl {
     bool Fail(std::string text);
 
     // ntx_file.cpp: file access.
+    bool ReadAt(uint64_t offset, uint8_t* buffer, size_t size);
+    void Unmap();
     bool RefreshHead();
     bool RefreshFileSize();
     const uint8_t* Load(uint32_t offset);
