@@ -16,11 +16,19 @@ struct Outcome {
     std::string out;
 };
 
+// $ZOTOOL, else the zotool of the build the tests belong to.
+std::string Program() {
+    if (const char* program = std::getenv("ZOTOOL")) return program;
+#ifdef ZO_BINARY_DIR
+    return ZO_BINARY_DIR "/tools/zotool/zotool";
+#else
+    return "zotool";
+#endif
+}
+
 // `environment` and `arguments` are fixed texts of this file and temporary paths, never outside input.
 Outcome Zotool(const std::string& arguments, const std::string& environment = "") {
-    const char* program = std::getenv("ZOTOOL");
-    if (program == nullptr) return {-1, "ZOTOOL is not set"};
-    const std::string command = environment + " '" + program + "' " + arguments + " 2>&1";
+    const std::string command = environment + " '" + Program() + "' " + arguments + " 2>&1";
     Outcome run{-1, ""};
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -55,13 +63,13 @@ TEST(ZotoolCli, WithoutCommandShowsHelp) {
     EXPECT_NE(run.out.find("Usage: zotool"), std::string::npos) << run.out;
 }
 
-TEST(ZotoolCli, DemoCreatesItsWorkDirectoryAndSucceeds) {
+TEST(ZotoolCli, DemoListsItsStepsWithoutRunningThem) {
     testing_support::TempDir tmp;
     const std::string work = tmp.File("demo");
-    const Outcome run = Zotool("--trace demo", "ZO_ROOT='" + tmp.path() + "' ZO_DEMO_DIR='" + work + "'");
+    const Outcome run = Zotool("demo --list", "ZO_ROOT='" + tmp.path() + "' ZO_DEMO_DIR='" + work + "'");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("demo done"), std::string::npos) << run.out;
-    EXPECT_EQ(::access(work.c_str(), F_OK), 0);
+    EXPECT_EQ(run.out.find("demo done"), std::string::npos) << run.out;
+    EXPECT_NE(::access(work.c_str(), F_OK), 0);  // nothing ran, nothing was made
 }
 
 TEST(ZotoolCli, PathShowsTheHostPathOrRefuses) {

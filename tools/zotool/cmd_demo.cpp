@@ -21,7 +21,16 @@ void ShowSetting(const char* what, const std::string& value) {
     std::printf("  %-22s %s\n", what, value.c_str());
 }
 
+bool list_only = false;
+
+int ListSteps() {
+    const auto steps = zotool::DemoSteps();
+    for (size_t i = 0; i < steps.size(); ++i) std::printf("%zu. %s\n", i + 1, steps[i].title.c_str());
+    return 0;
+}
+
 int RunDemo() {
+    if (list_only) return ListSteps();
     std::printf("zotool %s demo\n\n", ZO_VERSION);
     const std::string work_dir = WorkDirectory();
     ShowSetting("work directory", work_dir);
@@ -51,6 +60,9 @@ int RunDemo() {
 }
 
 zotool::CommandRegistrar registrar("demo", "Run the demonstration on the sample data set",
-                                   [](CLI::App& demo) { zotool::SetAction(demo, RunDemo); });
+                                   [](CLI::App& demo) {
+                                       demo.add_flag("--list", list_only, "Only list the steps");
+                                       zotool::SetAction(demo, RunDemo);
+                                   });
 
 }  // namespace
