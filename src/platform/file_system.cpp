@@ -184,7 +184,9 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, const std::str
         if (name == "." || name == ".." || !MatchWildcard(pattern, name)) continue;
         DirEntry found;
         found.name = name;
-        found.is_directory = IsHostDirectory(host + "/" + name);
+        // The entry's type when the file system gives it; links and the rest are followed.
+        found.is_directory =
+            entry->d_type == DT_DIR || (entry->d_type != DT_REG && IsHostDirectory(host + "/" + name));
         entries.push_back(std::move(found));
     }
     ::closedir(handle);

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -93,7 +94,8 @@ TEST_F(FileSystemTest, ListingFiltersByWildcardAndSortsByName) {
         }
         return all;
     };
-    EXPECT_EQ(names("*.*"), "Bases.dbf NOTES PRODUCTS.DBF SPF00001.NTX SUB/ spf00002.ntx ");
+    ASSERT_EQ(::symlink("SUB", Host("D/LINK").c_str()), 0);  // a link to a directory lists as one
+    EXPECT_EQ(names("*.*"), "Bases.dbf LINK/ NOTES PRODUCTS.DBF SPF00001.NTX SUB/ spf00002.ntx ");
     EXPECT_EQ(names("*.DBF"), "Bases.dbf PRODUCTS.DBF ");
     EXPECT_EQ(names("SPF?????.NTX"), "SPF00001.NTX spf00002.ntx ");
     EXPECT_TRUE(platform::ListDirectory(Stored("MISSING"), "*.*").empty());
