@@ -98,15 +98,9 @@ bool MakeField(const std::string& name, const std::string& type, const std::stri
     if (!ParseLength(length, &field->length, &field->decimals)) return false;
     switch (field->type) {
         case 'D':
-            field->length = 8;
-            field->decimals = 0;
-            return true;
         case 'L':
-            field->length = 1;
-            field->decimals = 0;
-            return true;
         case 'M':
-            field->length = 10;
+            field->length = field->type == 'D' ? 8 : field->type == 'L' ? 1 : 10;
             field->decimals = 0;
             return true;
         case 'C':
