@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,10 @@ std::string WithoutShortcut(const std::string& file) {
     std::string target;
     return CProcessMgr::GetLinkInfo(file, &target) ? target : file;
 }
+
+// Only positive ids name one process: waiting on 0 or a negative id (a large handle cast to pid_t)
+// would reap any child of a process group.
+bool IsProcessId(uint32_t handle) { return handle != 0 && handle <= static_cast<uint32_t>(INT32_MAX); }
 
 // The identity of an existing file, for comparing two names of it.
 bool FileIdentity(const std::string& name, struct stat* st) {
@@ -136,7 +141,7 @@ uint32_t CProcessMgr::IsProgramRunning(const std::string& program) {
 }
 
 int32_t CProcessMgr::IsProgramRunning(ProcessHandle handle) {
-    if (handle == 0) return -1;
+    if (!IsProcessId(handle)) return -1;
     siginfo_t info{};
     // WNOWAIT leaves an ended child waitable, so the caller's Wait still gets its exit code.
     int result;
@@ -157,7 +162,7 @@ int CProcessMgr::SwitchProcessIntoForeground(uint32_t process_id) {
 }
 
 uint32_t CProcessMgr::Wait(ProcessHandle handle) {
-    if (handle == 0) return process::kUnknownExitCode;
+    if (!IsProcessId(handle)) return process::kUnknownExitCode;
     return process::WaitForExit(static_cast<pid_t>(handle));
 }
 

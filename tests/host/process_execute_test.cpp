@@ -125,12 +125,23 @@ TEST_F(ExecuteTest, WithoutWaitingReturnsAHandleTheCallerWaitsOn) {
     EXPECT_FALSE(HasUnreapedChild());
 }
 
+TEST_F(ExecuteTest, HandlesThatNameNoSingleProcessLeaveChildrenAlone) {
+    const uint32_t handle = mgr_.Execute("/bin/sleep", "30", "", 0);
+    ASSERT_NE(handle, 0u);
+    for (uint32_t bad : {0u, 0xFFFFFFFFu, 0x80000000u}) {
+        EXPECT_EQ(CProcessMgr::Wait(bad), 0xFFFFFFFFu) << bad;
+        EXPECT_EQ(CProcessMgr::IsProgramRunning(bad), -1) << bad;
+    }
+    EXPECT_EQ(CProcessMgr::IsProgramRunning(handle), static_cast<int32_t>(handle)) << "the child was reaped";
+    ::kill(static_cast<pid_t>(handle), SIGKILL);
+    EXPECT_EQ(CProcessMgr::Wait(handle), 128u + SIGKILL);
+}
+
 TEST_F(ExecuteTest, WaitReturnsTheExitCodeOfAChildStartedEarlier) {
     const uint32_t handle = mgr_.Execute("cd / ; /bin/sh -c \"exit 3\"", 0);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(CProcessMgr::Wait(handle), 3u);
     EXPECT_EQ(CProcessMgr::Wait(handle), 0xFFFFFFFFu) << "a handle is waited for once";
-    EXPECT_EQ(CProcessMgr::IsProgramRunning(0u), -1);
 }
 
 struct BadCommand {
