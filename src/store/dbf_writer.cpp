@@ -1,0 +1,96 @@
+#include "store/dbf_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace store {
+namespace {
+
+constexpr size_t kBufferBytes = 1 << 20;
+
+bool WriteAt(int fd, const std::string& bytes, uint64_t at) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+DbfWriter::~DbfWriter() { Abandon(); }
+
+bool DbfWriter::Begin(const std::string& host_path, std::vector<DbfField> fields, std::string* error) {
+    Abandon();
+    header_ = DbfHeader();
+    if (!LayoutDbfFields(&fields, &header_.header_length, &header_.record_length, error)) return false;
+    header_.fields = std::move(fields);
+    target_ = host_path;
+    temp_ = host_path + ".tmpXXXXXX";
+    fd_ = mkstemp(temp_.data());
+    if (fd_ < 0) {
+        if (error != nullptr)
+            *error = std::string("cannot create a file beside the table: ") + std::strerror(errno);
+        return false;
+    }
+    fchmod(fd_, 0644);
+    buffer_ = SerializeDbfHeader(header_);
+    written_ = 0;
+    failed_ = false;
+    return true;
+}
+
+bool DbfWriter::FlushBuffer() {
+    if (failed_ || buffer_.empty()) return !failed_;
+    failed_ = !WriteAt(fd_, buffer_, written_);
+    written_ += buffer_.size();
+    buffer_.clear();
+    return !failed_;
+}
+
+bool DbfWriter::Add(const char* record) {
+    if (fd_ < 0 || header_.record_count == INT32_MAX) return false;
+    buffer_.append(record, static_cast<size_t>(header_.record_length));
+    ++header_.record_count;
+    return buffer_.size() < kBufferBytes || FlushBuffer();
+}
+
+bool DbfWriter::Commit(std::string* error) {
+    if (fd_ < 0) return false;
+    buffer_ += '\x1A';
+    std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    header_.year = local.tm_year + 1900;
+    header_.month = local.tm_mon + 1;
+    header_.day = local.tm_mday;
+    bool ok = FlushBuffer() && WriteAt(fd_, SerializeDbfHeaderHead(header_), 0) && fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {
+        temp_.clear();
+        return true;
+    }
+    if (error != nullptr) *error = std::string("cannot write the table: ") + std::strerror(errno);
+    Abandon();
+    return false;
+}
+
+void DbfWriter::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+}
+
+}  // namespace store

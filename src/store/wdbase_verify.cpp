@@ -1,0 +1,78 @@
+#include "store/wdbase_verify.h"
+
+#include <set>
+#include <vector>
+
+#include "store/dbf_file.h"
+#include "store/dbf_record_view.h"
+#include "store/key_encoding.h"
+#include "store/ntx_file.h"
+
+namespace store {
+
+IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::string& ntx_path) {
+    IndexCheck check;
+    DbfFile dbf;
+    std::string error;
+    if (!dbf.Open(dbf_path, true, &error)) {
+        check.problem = "table: " + error;
+        return check;
+    }
+    NtxFile ntx;
+    if (!ntx.Open(ntx_path, true)) {
+        check.problem = "index: " + ntx.Error();
+        return check;
+    }
+    std::string record(static_cast<size_t>(dbf.RecordLength()), ' ');
+    DbfRecordView view(dbf);
+    view.Set(record.data(), 0);
+    auto key = IndexKey::Compile(ntx.Expression(), view, &error);
+    if (key == nullptr) {
+        check.problem = "key \"" + ntx.Expression() + "\": " + error;
+        return check;
+    }
+    if (key->KeySize() != ntx.KeySize()) {
+        check.problem = "key size " + std::to_string(ntx.KeySize()) + " in the index, " +
+                        std::to_string(key->KeySize()) + " for its expression";
+        return check;
+    }
+    int32_t count = dbf.RecordCount();
+    std::vector<bool> seen(static_cast<size_t>(count) + 1, false);
+    std::set<std::string> unique_keys;
+    std::string expected;
+    auto fail = [&](std::string what) {
+        if (check.problem.empty()) check.problem = std::move(what);
+    };
+    bool sound = ntx.Verify([&](std::string_view k, uint32_t recno) {
+        ++check.entries;
+        if (!check.problem.empty()) return;
+        std::string at = "entry " + std::to_string(check.entries) + " (record " + std::to_string(recno) + ")";
+        if (recno < 1 || recno > static_cast<uint32_t>(count)) return fail(at + ": no such record");
+        if (seen[recno]) return fail(at + ": record indexed twice");
+        seen[recno] = true;
+        dbf.ReadRecord(static_cast<int32_t>(recno), record.data());
+        view.Set(record.data(), static_cast<int32_t>(recno));
+        key->Make(view, &expected);
+        if (expected != k)
+            return fail(at + ": key \"" + std::string(k) + "\", record has \"" + expected + "\"");
+        if (ntx.Unique()) unique_keys.insert(expected);
+    });
+    if (!sound) {
+        check.problem = "tree: " + ntx.Error();
+        return check;
+    }
+    for (int32_t r = 1; r <= count && check.problem.empty(); ++r) {
+        if (seen[static_cast<size_t>(r)]) continue;
+        if (ntx.Unique()) {
+            dbf.ReadRecord(r, record.data());
+            view.Set(record.data(), r);
+            key->Make(view, &expected);
+            if (unique_keys.count(expected) != 0) continue;
+        }
+        fail("record " + std::to_string(r) + " is not in the index");
+    }
+    check.ok = check.problem.empty();
+    return check;
+}
+
+}  // namespace store

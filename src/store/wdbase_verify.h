@@ -1,0 +1,18 @@
+#pragma once
+// Checks an index file against its table: a sound tree holding exactly one entry per record
+// (on a UNIQUE index: one per distinct key) whose key is the key of that record, in key order.
+#include <cstdint>
+#include <string>
+
+namespace store {
+
+struct IndexCheck {
+    bool ok = false;
+    int64_t entries = 0;
+    std::string problem;  // the first problem found, "" when ok
+};
+
+// Both paths are host paths. Reads only; the table and index may be in use by others.
+IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::string& ntx_path);
+
+}  // namespace store
