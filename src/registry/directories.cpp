@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/zo_file_name.h"
 #include "platform/file_system.h"
 #include "platform/host_path.h"
 #include "registry/drive_root.h"
@@ -9,11 +10,6 @@
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::string WithSeparator(std::string dir) {
-    if (!dir.empty() && !IsSeparator(dir.back())) dir += '\\';
-    return dir;
-}
 
 std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> items;
@@ -57,7 +53,7 @@ bool Zo_MkDir(std::string dir) {
 
 void Zo_PruneDir(std::string dir) {
     if (dir.empty()) return;
-    dir = WithSeparator(dir);
+    Zo_AddTrailingBackslash(&dir);
     for (const platform::DirEntry& entry : platform::ListDirectory(dir, "*.*")) {
         const std::string path = dir + entry.name;
         // A link to a directory is removed as a link: pruning never follows it out of the tree.
@@ -75,7 +71,7 @@ void Zo_PruneDir(std::string dir) {
 void Zo_ScanDir(int32_t& dirCount, int32_t& fileCount, std::string dir, std::string mask, bool recurse,
                 int maxDepth) {
     if (dir.empty()) return;
-    dir = WithSeparator(dir);
+    Zo_AddTrailingBackslash(&dir);
     for (const platform::DirEntry& entry : platform::ListDirectory(dir, mask.empty() ? "*.*" : mask)) {
         if (!entry.is_directory) ++fileCount;
     }

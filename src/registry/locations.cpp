@@ -1,24 +1,29 @@
 #include "registry/locations.h"
 
+#include "common/zo_file_name.h"
+#include "common/zo_text.h"
+#include "platform/app_dir.h"
 #include "platform/env.h"
 #include "platform/file_system.h"
 #include "platform/trace.h"
 #include "registry/drive_root.h"
+#include "store/wdbase.h"
 
 namespace {
 
 constexpr char kDefaultDataRoot[] = "c:\\gdata\\";
 constexpr char kDefaultLocalDir[] = "c:\\local\\";
 constexpr char kSharedConfigDir[] = "/var/color/vedoredu/";
+constexpr char kDefaultLanguage[] = "ENGLISH";
+constexpr char kFallbackMessageDir[] = "c:\\wuser\\velmodspserver17\\MSGSLAVE\\";
+constexpr size_t kTableNameMax = 15;
 
-// An environment directory as stored data expects it: trailing white space dropped, ending in a
+// A directory text as stored data expects it: trailing white space dropped, ending in a
 // separator (a host path's own "/" counts as one).
-std::string DirectoryFromEnv(std::string value) {
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\n' ||
-                              value.back() == '\r' || value.back() == '\v' || value.back() == '\f')) {
-        value.pop_back();
-    }
-    if (value.empty() || (value.back() != '\\' && value.back() != '/')) value += '\\';
+std::string AsDirectory(std::string value) {
+    Zo_StringRtrim(&value, kZoWhiteSpace);
+    if (value.empty()) return "\\";
+    Zo_AddTrailingBackslash(&value);
     return value;
 }
 
@@ -35,7 +40,7 @@ int Zo_DataDir(std::string& dir) {
 
 int Zo_LocalPath(std::string& path) {
     const std::optional<std::string> env = platform::GetEnv("LOCALDIR");
-    path = env ? DirectoryFromEnv(*env) : std::string(kDefaultLocalDir);
+    path = env ? AsDirectory(*env) : std::string(kDefaultLocalDir);
     if (!platform::IsDirectory(path)) {
         Zo_EnsureDriveRoot(path);
         platform::MakeDirectory(path.substr(0, path.size() - 1));
@@ -45,7 +50,7 @@ int Zo_LocalPath(std::string& path) {
 
 int Zo_LocalPathEx(std::string& path) {
     if (const std::optional<std::string> env = platform::GetEnv("DSP")) {
-        path = DirectoryFromEnv(*env);
+        path = AsDirectory(*env);
         return 1;
     }
     if (platform::FileExists("DISPS.DBF") && platform::FileExists("TANKS.DBF")) {
@@ -79,4 +84,22 @@ int Zo_RtmLocalConfigurationDirectory(std::string& dir) {
     dir += "/vedoredu";
     if (!ExistsOrCreated(dir)) platform::Trace("\nWARNING: Can't make gdata rtmcolor directory");
     return 1;
+}
+
+int Zo_SetSlaveMsgDbHandle(Wdbase* db, const std::string* language, bool /*fromCurrentModule*/) {
+    if (db == nullptr) return 0;
+    // The library is linked into the program, so the program's directory is also "the module's".
+    const std::string app_dir = platform::ApplicationDirectory();
+    std::string folder = app_dir.empty() ? std::string() : AsDirectory(app_dir) + "MSGSLAVE\\";
+    if (folder.empty() || !platform::IsDirectory(folder)) folder = kFallbackMessageDir;
+
+    // A language names a table in that folder, never a path elsewhere.
+    std::string table = kDefaultLanguage;
+    if (language != nullptr && !language->empty() && language->find_first_of("\\/:") == std::string::npos) {
+        const std::string wanted = language->substr(0, kTableNameMax);
+        if (platform::FileExists(folder + wanted + ".dbf")) table = wanted;
+    }
+    const char* index_name = table.c_str();
+    const char* index_key = "ID+PROG";
+    return db->SetFiles(folder.c_str(), table.c_str(), 1, &index_name, &index_key);
 }

@@ -1,5 +1,7 @@
 #include "tables/catalogue.h"
 
+#include <initializer_list>
+
 namespace {
 
 // Level masks: 2 data, 4 product, 8 sub-product, 16 local.
@@ -10,68 +12,65 @@ constexpr int32_t kSubp = 8;
 constexpr int32_t kLocal = 16;
 constexpr int32_t kSubpOrLocal = 24;
 
+// A catalogue row; the fixed marks belong to the record store's layout.
+constexpr YTABLE Entry(const char* name, std::initializer_list<const char*> names,
+                       std::initializer_list<const char*> keys, int32_t levels) {
+    YTABLE entry{{-1, {0, 0}, name, -1, static_cast<int32_t>(names.size()), {}, {}}, levels, -1};
+    int i = 0;
+    for (const char* n : names) entry.idx_names[i++] = n;
+    i = 0;
+    for (const char* k : keys) entry.idx_keys[i++] = k;
+    return entry;
+}
+
 // Writable: the archive upgrade extends its row with two more indexes.
 YTABLE g_catalogue[Y_N_MAX] = {
-    {"products", 1, {"products"}, {"ID"}, kData},
-    {"subprods", 1, {"subprods"}, {"ID"}, kProd},
-    {"cnts", 1, {"cnts"}, {"ID"}, kData},
-    {"bases", 1, {"bases"}, {"ID"}, kData},
-    {"cnt_blnd", 2, {"cnt_blnd", "cnt_bptr"}, {"ID", "PTR_ID"}, kTree},
-    {"cnt_ks", 1, {"cnt_ks"}, {"ID"}, kTree},
-    {"bas_blnd", 2, {"bas_blnd", "bas_bptr"}, {"ID", "PTR_ID"}, kTree},
-    {"bas_ks", 1, {"bas_ks"}, {"ID"}, kTree},
-    {"cans", 2, {"cans", "cans_nom"}, {"ID", "NOM_Q"}, kData},
-    {"cnt_hue", 1, {"cnt_hue"}, {"ID"}, kData},
-    {"bas_hue", 1, {"bas_hue"}, {"ID"}, kData},
-    {"frm",
-     5,
-     {"frm", "frm_key1", "frm_key2", "frm_key3", "frm_ncs"},
-     {"ID", "KEY1", "KEY2", "KEY3", "NCS"},
-     kTree},
-    {"frm_refl", 1, {"frm_refl"}, {"FRM_ID"}, kTree},
-    {"cus", 4, {"cus", "cus_key1", "cus_key2", "cus_key3"}, {"ID", "KEY1", "KEY2", "KEY3"}, kSubpOrLocal},
-    {"mask", 1, {"mask"}, {"TYPE+PNT_ID"}, kSubp},
-    {"cylinder", 0, {}, {}, kSubp},
-    {"approach", 1, {"approach"}, {"DOMIN"}, kSubp},
-    {"ucoat", 1, {"ucoat"}, {"ID"}, kData},
-    {"specproc", 1, {"specproc"}, {"ID"}, kData},
-    {"archive",
-     6,
-     {"arc", "arc_key1", "arc_key2", "arc_key3", "arc_ncs", "arc_date"},
-     {"ID", "KEY1", "KEY2", "KEY3", "NCS", "DATA1"},
-     kLocal},
-    {"label", 1, {"label"}, {"LABEL*1000+TYPE"}, kData},
-    {"param", 1, {"param"}, {"KEY"}, kData},
-    {"ruler", 2, {"ruler", "rul_tptr"}, {"ID", "RTYPE+PTR_ID"}, kSubp},
-    {"singleks", 1, {"singleks"}, {"ID"}, kData},
-    {"thick", 1, {"thick"}, {"ID"}, kData},
-    {"substr", 1, {"substr"}, {"ID"}, kData},
-    {"basesfrm", 1, {"basesfrm"}, {"ID"}, kData},
-    {"cnt_ff", 1, {"cnt_ff"}, {"ID"}, kData},
-    {"bas_ff", 1, {"bas_ff"}, {"ID"}, kData},
-    {"frmcodes", 0, {}, {}, kData},
-    {"singlebl", 2, {"singlebl", "singlebp"}, {"ID", "PTR_ID"}, kTree},
-    {"tblcode",
-     3,
-     {"tblcode", "tblid", "tblbcode"},
-     {"ID", "PROD_ID+SUBP_ID+BASE_ID+CAN_ID+FRM_ID", "BARCODE"},
-     kData},
-    {"ncscorr", 1, {"original"}, {"ORIGINAL"}, kData},
-    {"frmhisto", 1, {"date"}, {"DATE"}, kData},
-    {"colorkey",
-     5,
-     {"clr_id", "clr_key1", "clr_key2", "clr_key3", "clr_keys"},
-     {"ID", "KEY1", "KEY2", "KEY3", "KEY1+KEY2+KEY3"},
-     kData},
-    {"clrprds", 2, {"clrprds", "clrs_ids"}, {"CLR_ID", "CLR_ID+PRD_ID+SPD_ID"}, kData},
-    {"disps", 1, {"disps"}, {"ID"}, kLocal},
-    {"tanks",
-     6,
-     {"tanks", "tanks2", "tanks3", "tanks4", "tanks5", "tanks6"},
-     {"DISP_ID", "VAL(DISP_ID)*1000+TANK", "CIST_ID", "DISP_ID+CNT_ID", "DISP_ID+STR(TANK,5)",
-      "DISP_ID+STR(TANK, 5)+CNT_ID"},
-     kLocal},
-    {"dsp_cal", 0, {}, {}, kLocal},
+    Entry("products", {"products"}, {"ID"}, kData),
+    Entry("subprods", {"subprods"}, {"ID"}, kProd),
+    Entry("cnts", {"cnts"}, {"ID"}, kData),
+    Entry("bases", {"bases"}, {"ID"}, kData),
+    Entry("cnt_blnd", {"cnt_blnd", "cnt_bptr"}, {"ID", "PTR_ID"}, kTree),
+    Entry("cnt_ks", {"cnt_ks"}, {"ID"}, kTree),
+    Entry("bas_blnd", {"bas_blnd", "bas_bptr"}, {"ID", "PTR_ID"}, kTree),
+    Entry("bas_ks", {"bas_ks"}, {"ID"}, kTree),
+    Entry("cans", {"cans", "cans_nom"}, {"ID", "NOM_Q"}, kData),
+    Entry("cnt_hue", {"cnt_hue"}, {"ID"}, kData),
+    Entry("bas_hue", {"bas_hue"}, {"ID"}, kData),
+    Entry("frm", {"frm", "frm_key1", "frm_key2", "frm_key3", "frm_ncs"},
+          {"ID", "KEY1", "KEY2", "KEY3", "NCS"}, kTree),
+    Entry("frm_refl", {"frm_refl"}, {"FRM_ID"}, kTree),
+    Entry("cus", {"cus", "cus_key1", "cus_key2", "cus_key3"}, {"ID", "KEY1", "KEY2", "KEY3"}, kSubpOrLocal),
+    Entry("mask", {"mask"}, {"TYPE+PNT_ID"}, kSubp),
+    Entry("cylinder", {}, {}, kSubp),
+    Entry("approach", {"approach"}, {"DOMIN"}, kSubp),
+    Entry("ucoat", {"ucoat"}, {"ID"}, kData),
+    Entry("specproc", {"specproc"}, {"ID"}, kData),
+    Entry("archive", {"arc", "arc_key1", "arc_key2", "arc_key3", "arc_ncs", "arc_date"},
+          {"ID", "KEY1", "KEY2", "KEY3", "NCS", "DATA1"}, kLocal),
+    Entry("label", {"label"}, {"LABEL*1000+TYPE"}, kData),
+    Entry("param", {"param"}, {"KEY"}, kData),
+    Entry("ruler", {"ruler", "rul_tptr"}, {"ID", "RTYPE+PTR_ID"}, kSubp),
+    Entry("singleks", {"singleks"}, {"ID"}, kData),
+    Entry("thick", {"thick"}, {"ID"}, kData),
+    Entry("substr", {"substr"}, {"ID"}, kData),
+    Entry("basesfrm", {"basesfrm"}, {"ID"}, kData),
+    Entry("cnt_ff", {"cnt_ff"}, {"ID"}, kData),
+    Entry("bas_ff", {"bas_ff"}, {"ID"}, kData),
+    Entry("frmcodes", {}, {}, kData),
+    Entry("singlebl", {"singlebl", "singlebp"}, {"ID", "PTR_ID"}, kTree),
+    Entry("tblcode", {"tblcode", "tblid", "tblbcode"},
+          {"ID", "PROD_ID+SUBP_ID+BASE_ID+CAN_ID+FRM_ID", "BARCODE"}, kData),
+    Entry("ncscorr", {"original"}, {"ORIGINAL"}, kData),
+    Entry("frmhisto", {"date"}, {"DATE"}, kData),
+    Entry("colorkey", {"clr_id", "clr_key1", "clr_key2", "clr_key3", "clr_keys"},
+          {"ID", "KEY1", "KEY2", "KEY3", "KEY1+KEY2+KEY3"}, kData),
+    Entry("clrprds", {"clrprds", "clrs_ids"}, {"CLR_ID", "CLR_ID+PRD_ID+SPD_ID"}, kData),
+    Entry("disps", {"disps"}, {"ID"}, kLocal),
+    Entry("tanks", {"tanks", "tanks2", "tanks3", "tanks4", "tanks5", "tanks6"},
+          {"DISP_ID", "VAL(DISP_ID)*1000+TANK", "CIST_ID", "DISP_ID+CNT_ID", "DISP_ID+STR(TANK,5)",
+           "DISP_ID+STR(TANK, 5)+CNT_ID"},
+          kLocal),
+    Entry("dsp_cal", {}, {}, kLocal),
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the directory levels where each table may lie.
 #include <cstdint>
 
+#include "store/wdbase.h"
+
 enum ZOSPEC : int32_t {
     Y_PRODUCTS = 0,
     Y_SUBPRODS = 1,
@@ -54,16 +56,12 @@ enum ZoLevel : int {
     ZO_LEVEL_LOCAL = 16,      // the workstation's local directory
 };
 
-inline constexpr int kYtableMaxIndexes = 8;
-
-// One table's files. The table and index names carry no extension (the record store adds
-// ".DBF" / ".NTX"); unused index slots are null.
-struct YTABLE {
-    const char* name;
-    int32_t idx_count;
-    const char* idx_names[kYtableMaxIndexes];
-    const char* idx_keys[kYtableMaxIndexes];
+// One table's files: the record store's binding (table and index names without extension,
+// unused index slots null), handed to Wdbase::SetFiles as it is, then the levels where the
+// table may lie.
+struct YTABLE : DB_DEF {
     int32_t level_mask;
+    int32_t end_mark;  // -1
 };
 
 // The catalogue entry of `spec`; null outside 0..38. The entries are writable: the archive

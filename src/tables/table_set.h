@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tables/catalogue.h"
 
@@ -31,7 +32,7 @@ class CZotable {
 
     // --- data set ---------------------------------------------------------------------------
     // Points the set at data set `id` (its DATACTL directory; id 0 or an unreadable DATACTL
-    // give the default data root, an unknown id an empty directory).
+    // give the default data root, an unknown id an empty directory). 1 when `id` is registered.
     int SetDataId(uint32_t id);
     uint32_t GetDataId() const { return data_id_; }
     const std::string& GetDataDir() const { return data_dir_; }
@@ -52,7 +53,8 @@ class CZotable {
     int Open(Wdbase* db);
     void CloseAll();
     void CloseAll(int levelMask);
-    // Borrow a table (opening it when closed) and give it back as it was found.
+    // Borrow a table (opening it when closed; an open one goes to its first record in record
+    // order) and give it back as it was found, index and record. Borrows of one table nest.
     int TmpOpen(Wdbase* db, uint32_t& state);
     int TmpClose(Wdbase* db, uint32_t& state);
     // The HTMLPATH setting with a trailing backslash (1), else "C:\HTMLDATA\" (0).
@@ -86,29 +88,37 @@ class CZotable {
     int DefaultUnitAndFraction(double* unit, double* fraction, double* fraction2, bool* weightMode,
                                std::string* unitName);
 
+  protected:
+    // For table sets that select a data set by directory rather than by id: the directory
+    // (with its trailing backslash) and the id are set as given, without asking DATACTL.
+    void SetDataDirText(const std::string& dir) { data_dir_ = dir; }
+    void SetDataIdOnly(uint32_t id) { data_id_ = id; }
+
   private:
     struct Slot {
         std::unique_ptr<Wdbase> db;
         uint8_t level_mask = 0;
-        uint8_t cur_level = 0;
+        uint8_t cur_level = 0;  // meaningful while the table is open
         int32_t saved_index = 0;
         std::string saved_key;
-        int32_t saved_recno = kNotFrozen;
+        int32_t saved_recno = -2;            // -2 not frozen, -1 frozen at end of file
+        std::vector<int32_t> far_positions;  // borrowed positions too large for a borrow state
     };
-    static constexpr int32_t kNotFrozen = -2;
-    static constexpr int32_t kFrozenAtEof = -1;
 
     Slot* SlotOf(const Wdbase* db);
     const Slot* SlotOf(const Wdbase* db) const;
-    void BindSlots();
     void CopyFrom(const CZotable& other);
-    void CloseSlot(Slot& slot);
+    void CloseSlot(int spec);
+    bool FreezeSlot(Slot& slot);
+    bool ThawSlot(Slot& slot);
     int SelectNext(Wdbase* db, int32_t after);
-    int SelectOverride(Wdbase* db, int32_t id);
+    int32_t CurrentId(int spec) const;
     Wdbase* NextTableAt(int level);
-    bool PassesPathTest(Wdbase* db, bool everyRecord);
-    void ScanLevel(int level, int phase, ZoScanFunc func, void* user, int32_t prodId, int32_t subpId,
-                   bool& go_on);
+    bool ScanLevel(int level, int phase, ZoScanFunc func, void* user, int32_t prodId, int32_t subpId);
+    bool ScanProducts(int phase, ZoScanFunc func, void* user, bool everyRecord);
+    double CanNominal(int32_t canId);
+    void FillColorKeys();
+    bool FillColorProducts();
 
     uint32_t data_id_ = 0;
     Slot slots_[Y_N_MAX];
