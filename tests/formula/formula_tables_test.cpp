@@ -138,7 +138,7 @@ TEST_F(FormulaTablesTest, RulerInvertedAndScaled) {
     EXPECT_STREQ(f.get(), "");
     EXPECT_EQ(f.set_and_ruler("11,1,7", 3, nullptr, false), 1);  // no ruler: kept as given
     EXPECT_STREQ(f.get(), "11,1,7");
-    EXPECT_EQ(f.set_and_ruler("10,1e300", 3, Ruler(), false), 0);  // no infinite quantities
+    EXPECT_EQ(f.set_and_ruler("10,1e308", 3, Ruler(), false), 0);  // no infinite quantities
     EXPECT_STREQ(f.get(), "");
 
     EXPECT_EQ(f.set_and_ruler_ex("10,1,11,2", 3, Ruler(), false, 2.0), 1);
