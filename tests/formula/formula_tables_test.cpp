@@ -81,6 +81,9 @@ class FormulaTablesTest : public testing::Test {
                   {"FRACTION", 3.0},
                   {"WEIGHTMODE", true}})
             .Row({{"ID", 2}, {"FORMULA", "11,1"}, {"CAN_ID", 8}});
+        data.Table(Y_SPECPROC)
+            .Fields({{"ID", 'C', 5, 0}, {"FRM", 'C', 100, 0}})
+            .Row({{"ID", 1}, {"FRM", "10,1"}});
         ASSERT_TRUE(data.Write());
         ASSERT_TRUE(data.Register(kDataId));
         tables_.SetDataId(kDataId);
@@ -125,6 +128,21 @@ TEST_F(FormulaTablesTest, ReadAppliesTheRulerOfFormulaTables) {
     ASSERT_TRUE(tables_.Select(Frm(), 2));  // base 4 has no rule, colorant 10 has
     EXPECT_NE(f.read(Frm(), Ruler()), 0);
     EXPECT_STREQ(f.get(), "10,1.5");
+}
+
+TEST_F(FormulaTablesTest, ReadTakesFieldFrmAndRulesOnlyFormulaTables) {
+    OpenFormulas();
+    Wdbase* other = tables_.Handle(Y_SPECPROC);
+    ASSERT_TRUE(tables_.Open(other));
+    yformula f;
+    EXPECT_NE(f.read(other, Ruler()), 0);
+    EXPECT_STREQ(f.get(), "10,1");  // the ruler is open, but this is no formula table
+
+    Wdbase* cans = tables_.Handle(Y_CANS);
+    ASSERT_TRUE(tables_.Open(cans));
+    EXPECT_EQ(f.read(cans, nullptr), 0);  // neither FORMULA nor FRM
+    EXPECT_STREQ(f.get(), "10,1");
+    EXPECT_EQ(f.read(nullptr, nullptr), 0);
 }
 
 TEST_F(FormulaTablesTest, RulerInvertedAndScaled) {
