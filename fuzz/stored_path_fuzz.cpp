@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (mkdtemp(dir) == nullptr) std::abort();
     Root() = dir;
     setenv("ZO_ROOT", dir, 1);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) unsetenv((std::string("ZO_DRIVE_") + letter).c_str());
     std::atexit([] { rmdir(Root().c_str()); });  // nothing is ever written below it
     return 0;
 }
