@@ -109,7 +109,7 @@ int ReadFormulaPairs(std::string_view text, std::vector<FormulaPair>* pairs) {
     return count;
 }
 
-void AppendFormulaPair(std::string* text, long id, std::string_view quantity) {
+void AppendFormulaPair(std::string* text, int32_t id, std::string_view quantity) {
     if (!text->empty() && !IsSeparator(text->back())) *text += ',';
     char digits[24];
     text->append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);

@@ -22,7 +22,7 @@ int ReadFormulaPairs(std::string_view text, std::vector<FormulaPair>* pairs);
 
 // Appends "id,quantity" to a formula text, with a comma in front unless the text is empty or
 // already ends in a separator.
-void AppendFormulaPair(std::string* text, long id, std::string_view quantity);
+void AppendFormulaPair(std::string* text, int32_t id, std::string_view quantity);
 
 // Writes the pairs as a formula text, each quantity by the quantity text rule. False, and
 // *text untouched, when a quantity is not finite or its text is longer than 64 characters.

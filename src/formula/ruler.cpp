@@ -11,9 +11,9 @@ constexpr size_t kMaxRuleText = 64;
 
 }  // namespace
 
-std::optional<double> RulerLookup(Wdbase* ruler, const char* type, long id) {
+std::optional<double> RulerLookup(Wdbase* ruler, const char* type, int32_t id) {
     ruler->SelectIdx(kTypeAndIdIndex);
-    const std::string key = FormatC("%2.2s%5ld", type, id);
+    const std::string key = FormatC("%2.2s%5ld", type, static_cast<long>(id));
     if (ruler->Seek(key.c_str()) != 1) return std::nullopt;
     const std::string rule = ruler->Read("RULE", 0, 0).substr(0, kMaxRuleText);
     double factor = 0.0;

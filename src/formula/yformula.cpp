@@ -44,13 +44,13 @@ int yformula::parse(std::vector<int32_t>* ids, std::vector<double>* quantities) 
                  quantities != nullptr ? quantities->data() : nullptr);
 }
 
-int yformula::add(long id, std::string_view quantity) {
+int yformula::add(int32_t id, std::string_view quantity) {
     if (quantity.size() > kMaxQuantityText) return 0;
     AppendFormulaPair(&text_, id, quantity);
     return 1;
 }
 
-int yformula::add(long id, double quantity, int decimals, bool exponentForm) {
+int yformula::add(int32_t id, double quantity, int decimals, bool exponentForm) {
     std::string text;
     if (!QuantityText(quantity, decimals, exponentForm, &text)) return 0;
     return add(id, text);

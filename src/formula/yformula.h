@@ -33,10 +33,10 @@ class yformula {
 
     // Appends a pair. The quantity text is taken as given; longer than 64 characters gives 0
     // and leaves the formula as it was.
-    int add(long id, std::string_view quantity);
+    int add(int32_t id, std::string_view quantity);
     // Appends a pair with the quantity written by the quantity text rule; 0 for a quantity
     // that is not finite or whose text is too long.
-    int add(long id, double quantity, int decimals, bool exponentForm);
+    int add(int32_t id, double quantity, int decimals, bool exponentForm);
 
     // Multiplies every quantity by to / from, rewriting it with `decimals` decimals; pairs
     // whose quantity is no longer above 1e-16, and pairs with an id below 1, are dropped.
@@ -49,8 +49,8 @@ class yformula {
     int read(Wdbase* table, Wdbase* ruler);
     // set(text), then every quantity multiplied (or, inverted, divided) by the ruler factors
     // of the base and of each colorant.
-    int set_and_ruler(const char* text, long baseId, Wdbase* ruler, bool invert);
-    int set_and_ruler_ex(const char* text, long baseId, Wdbase* ruler, bool invert, double scale);
+    int set_and_ruler(const char* text, int32_t baseId, Wdbase* ruler, bool invert);
+    int set_and_ruler_ex(const char* text, int32_t baseId, Wdbase* ruler, bool invert, double scale);
 
     // Volume <-> weight through each colorant's SPEC_W: 1 when every colorant was converted,
     // 0 and no change otherwise.
@@ -66,7 +66,7 @@ class yformula {
   private:
     // Rewrites the set text with every quantity times `scale` and (when `ruler` is given) the
     // ruler factors, or divided by those factors when inverted.
-    int ApplyRuler(long baseId, Wdbase* ruler, bool invert, double scale);
+    int ApplyRuler(int32_t baseId, Wdbase* ruler, bool invert, double scale);
     int ConvertSpecificWeight(CZotable* tables, double factor, int decimals, bool exponentForm,
                               bool toVolume);
 

@@ -32,7 +32,7 @@ int yformula::read(Wdbase* table, Wdbase* ruler) {
     std::vector<char> buffer(length + 1, '\0');
     const int result = table->ReadString(field, buffer.data(), length + 1, 1, 1);
     if (ruler != nullptr && ruler->IsOpen() && IsFormulaTable(table)) {
-        const long base_id = table->FieldNo("BASE_ID") >= 1 ? table->ReadLong("BASE_ID") : 0;
+        const int32_t base_id = table->FieldNo("BASE_ID") >= 1 ? table->ReadLong("BASE_ID") : 0;
         set_and_ruler(buffer.data(), base_id, ruler, false);
     } else {
         set(buffer.data());
@@ -40,20 +40,20 @@ int yformula::read(Wdbase* table, Wdbase* ruler) {
     return result;
 }
 
-int yformula::set_and_ruler(const char* text, long baseId, Wdbase* ruler, bool invert) {
+int yformula::set_and_ruler(const char* text, int32_t baseId, Wdbase* ruler, bool invert) {
     set(text);
     if (ruler == nullptr || !ruler->IsOpen()) return 1;
     return ApplyRuler(baseId, ruler, invert, 1.0);
 }
 
-int yformula::set_and_ruler_ex(const char* text, long baseId, Wdbase* ruler, bool invert, double scale) {
+int yformula::set_and_ruler_ex(const char* text, int32_t baseId, Wdbase* ruler, bool invert, double scale) {
     set(text);
     if (scale == 0.0) return 1;
     const bool use_ruler = ruler != nullptr && ruler->IsOpen() && baseId >= 1;
     return ApplyRuler(baseId, use_ruler ? ruler : nullptr, invert, scale);
 }
 
-int yformula::ApplyRuler(long baseId, Wdbase* ruler, bool invert, double scale) {
+int yformula::ApplyRuler(int32_t baseId, Wdbase* ruler, bool invert, double scale) {
     std::vector<FormulaPair> pairs;
     if (ReadFormulaPairs(text_, &pairs) < 0) {
         text_.clear();
