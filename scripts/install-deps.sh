@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev locales
     libcli11-dev
     python3 python3-dev pybind11-dev
     python3-dbf libdbd-xbase-perl
