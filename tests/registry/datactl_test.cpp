@@ -88,6 +88,19 @@ TEST_F(DatactlTest, WithoutATableEveryLookupAnswersNothing) {
     EXPECT_FALSE(fs::exists(ws_.Host("C:\\LOCAL\\DATACTL.DBF")));
 }
 
+TEST_F(DatactlTest, AnUnreadableTableAnswersNothingAndStaysAsItWas) {
+    fs::create_directories(ws_.root() + "/c/LOCAL");
+    const std::string file = ws_.root() + "/c/LOCAL/DATACTL.DBF";
+    std::ofstream(file) << "not a table at all";
+    EXPECT_EQ(DataPath(1, 0), "c:\\gdata\\");
+    EXPECT_EQ(Zo_UpdateDatactl(1, 0, "C:\\A\\", ""), 0);
+    Zo_CheckDatactl(true, nullptr);
+    EXPECT_EQ(Zo_GetDefaultGDataId(), 0u);
+    EXPECT_EQ(Zo_GetDataIdListFamily(1, nullptr), 0);
+    EXPECT_EQ(Zo_SlaveId(1), 0);
+    EXPECT_EQ(fs::file_size(file), 18u);
+}
+
 TEST_F(DatactlTest, DataPathTrimsAndEndsWithOneBackslash) {
     WriteDatactl({{"         1", " \tC:\\GDATA\\01\\ \n"},
                   {"         2", "/srv/tint/02"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "tables/ZO_TblCmask.h"
 #include "tables/catalogue.h"
 #include "tables_fixture.h"
 
@@ -151,6 +154,17 @@ TEST_F(TableSetTest, ATableFoundNowhereStaysClosedWithoutPath) {
     EXPECT_EQ(tables_.Open(bases), 0);
     EXPECT_EQ(bases->GetPath(), "");
     EXPECT_FALSE(bases->IsOpen());
+}
+
+TEST_F(TableSetTest, AVanishedDataSetOpensNothing) {
+    std::filesystem::remove_all(ws_.Host(kDataDir));
+    EXPECT_EQ(tables_.Open(tables_.Handle(Y_PRODUCTS)), 0);
+    EXPECT_EQ(tables_.Open(tables_.Handle(Y_FRM)), 0);
+    uint32_t state = 0;
+    EXPECT_EQ(tables_.TmpOpen(tables_.Handle(Y_CNTS), state), 0);
+    CZomask mask;
+    EXPECT_EQ(mask.Fill("BA", tables_), 0);
+    EXPECT_EQ(tables_.CreateColorKeyDb(), 0);
 }
 
 TEST_F(TableSetTest, ReflectancesMustLieBesideTheirFormulas) {
