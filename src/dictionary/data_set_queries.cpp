@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/zo_file_name.h"
+#include "common/zo_text.h"
 #include "dictionary/table_set_ex.h"
 #include "registry/datactl.h"
 #include "store/wdbase.h"
@@ -17,16 +19,14 @@ std::string IdKey(uint32_t id) {
     return key;
 }
 
-// Trims blanks, tabs and line ends at both ends.
-std::string Trimmed(const std::string& text) {
-    const char* white = " \t\r\n";
-    size_t first = text.find_first_not_of(white);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(white) - first + 1);
+// Trimmed of blanks, tabs and line ends at both ends.
+std::string Trimmed(std::string text) {
+    Zo_StringTrim(&text, " \t\r\n");
+    return text;
 }
 
 std::string WithBackslash(std::string dir) {
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    Zo_AddTrailingBackslash(&dir);
     return dir;
 }
 

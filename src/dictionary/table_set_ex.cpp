@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/zo_file_name.h"
+#include "common/zo_text.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/dictionary_item.h"
 #include "platform/app_dir.h"
@@ -186,11 +188,9 @@ bool CZotableEx::Exist(ZOSPEC spec) {
 
 void CZotableEx::SetDataDir(std::string dir) {
     CloseAll();
-    const char* white = " \t\r\n";
-    size_t first = dir.find_first_not_of(white);
-    dir = first == std::string::npos ? "" : dir.substr(first, dir.find_last_not_of(white) - first + 1);
+    Zo_StringTrim(&dir, kZoWhiteSpace);
     if (dir.empty()) Zo_DataDir(dir);
-    if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    Zo_AddTrailingBackslash(&dir);
     SetDataDirText(dir);
 }
 
