@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kEndMark = '\x1A';
 constexpr size_t kBatchBytes = 1 << 20;
+constexpr uint64_t kWindowBytes = 8 << 20;
+constexpr uint64_t kPageBytes = 65536;  // a multiple of every page size Linux uses
 
 bool PreadAll(int fd, void* buf, size_t n, uint64_t at) {
     auto* p = static_cast<char*>(buf);
@@ -105,7 +107,7 @@ void DbfFile::Close() {
     FlushAppends();
     if (map_ != nullptr) munmap(const_cast<char*>(map_), map_size_);
     map_ = nullptr;
-    map_size_ = 0;
+    map_start_ = map_size_ = 0;
     ::close(fd_);
     fd_ = -1;
     written_ = false;
@@ -156,15 +158,18 @@ int32_t DbfFile::Refresh() {
     return count_;
 }
 
-bool DbfFile::MapAtLeast(uint64_t size) {
-    if (size <= map_size_) return true;
+bool DbfFile::MapWindow(uint64_t at, uint64_t length) {
+    if (map_ != nullptr && at >= map_start_ && at + length <= map_start_ + map_size_) return true;
     uint64_t file_size = 0;
-    if (!FileSize(fd_, &file_size) || file_size < size) return false;
-    void* m = mmap(nullptr, file_size, PROT_READ, MAP_SHARED, fd_, 0);
+    if (!FileSize(fd_, &file_size) || file_size < at + length) return false;
+    uint64_t start = at & ~(kPageBytes - 1);
+    uint64_t size = std::min(file_size - start, std::max(kWindowBytes, at + length - start));
+    void* m = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
     if (m == MAP_FAILED) return false;
     if (map_ != nullptr) munmap(const_cast<char*>(map_), map_size_);
     map_ = static_cast<const char*>(m);
-    map_size_ = file_size;
+    map_start_ = start;
+    map_size_ = size;
     return true;
 }
 
@@ -177,8 +182,8 @@ bool DbfFile::ReadRecord(int32_t recno, char* out) {
         return true;
     }
     uint64_t at = static_cast<uint64_t>(header_.header_length) + static_cast<uint64_t>(recno - 1) * rl;
-    if (!MapAtLeast(at + rl)) return false;
-    std::memcpy(out, map_ + at, rl);
+    if (!MapWindow(at, rl)) return false;
+    std::memcpy(out, map_ + (at - map_start_), rl);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// One open dBase III table file. Records are read straight from a shared read-only mapping of
-// the file, so reads see what any handle or process has written, and sequential scans cost
-// a memory copy per record; writes go through pwrite. The record count follows the file
+// One open dBase III table file. Records are read through a shared read-only mapping of a
+// window of the file (a few megabytes, moved as reads go on), so reads see what any handle or
+// process has written, sequential scans cost a memory copy per record, and memory does not
+// grow with the table; writes go through pwrite. The record count follows the file
 // size: an append by another handle shows up when a reader looks past the count it knew.
 #include <cstdint>
 #include <string>
@@ -59,7 +60,7 @@ class DbfFile {
     int fd() const { return fd_; }
 
   private:
-    bool MapAtLeast(uint64_t size);
+    bool MapWindow(uint64_t at, uint64_t length);
     int32_t CountFromFile(uint64_t size, uint32_t header_count) const;
     bool ReadHeaderCount(uint32_t* count);
     bool PrepareForWrite();
@@ -80,8 +81,9 @@ class DbfFile {
     bool written_ = false;       // date stamped and count repaired in this session
     bool batch_ = false;
     bool header_locked_ = false;
-    std::string pending_;  // appended records not yet written, the last count_ - PendingFirst() + 1
-    const char* map_ = nullptr;
+    std::string pending_;        // appended records not yet written, the last count_ - PendingFirst() + 1
+    const char* map_ = nullptr;  // the window [map_start_, map_start_ + map_size_) of the file
+    uint64_t map_start_ = 0;
     uint64_t map_size_ = 0;
 };
 
