@@ -19,21 +19,20 @@
 namespace store {
 
 struct NtxKeySpec {
-    std::string expression;      // stored in the header, at most 255 bytes, not empty
-    int key_size = 0;            // 1..256 bytes
-    int key_decimals = 0;        // numeric keys only
+    std::string expression;  // stored in the header, at most 255 bytes, not empty
+    int key_size = 0;        // 1..256 bytes
+    int key_decimals = 0;    // numeric keys only
     bool unique = false;
     bool descending = false;
     std::string for_expression;  // "" = no FOR condition; at most 255 bytes
 };
 
 class NtxBuilder {
-public:
+  public:
     static constexpr size_t kDefaultMemoryBudget = size_t{64} << 20;
 
     // `host_path` is the index file to (re)create; nothing is written before Finish().
-    explicit NtxBuilder(std::string host_path, NtxKeySpec spec,
-                        size_t memory_budget = kDefaultMemoryBudget);
+    explicit NtxBuilder(std::string host_path, NtxKeySpec spec, size_t memory_budget = kDefaultMemoryBudget);
     ~NtxBuilder();  // removes any temporary file left behind
     NtxBuilder(const NtxBuilder&) = delete;
     NtxBuilder& operator=(const NtxBuilder&) = delete;
@@ -49,7 +48,7 @@ public:
     uint64_t EntryCount() const;  // pairs added so far
     const std::string& Error() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -54,6 +54,15 @@ bool NtxFile::Impl::PushRightmost(uint32_t page) {
     }
 }
 
+bool NtxFile::Impl::StandOn(const PageView& view, int slot) {
+    key.assign(reinterpret_cast<const char*>(view.Key(slot)), KeySize());
+    recno = view.Recno(slot);
+    on_entry = true;
+    path_valid = true;
+    ahead = false;
+    return true;
+}
+
 // The last frame names a slot that may lie past its page's keys (an exhausted subtree):
 // climb until a page still has a key at its frame's slot.
 bool NtxFile::Impl::SettleForward() {
@@ -62,14 +71,7 @@ bool NtxFile::Impl::SettleForward() {
         const uint8_t* data = Load(top.page);
         if (data == nullptr) return false;
         const PageView view(const_cast<uint8_t*>(data), geometry());
-        if (top.slot < view.Count()) {
-            key.assign(reinterpret_cast<const char*>(view.Key(top.slot)), KeySize());
-            recno = view.Recno(top.slot);
-            on_entry = true;
-            path_valid = true;
-            ahead = false;
-            return true;
-        }
+        if (top.slot < view.Count()) return StandOn(view, top.slot);
         path.pop_back();
     }
     SetEnd();
@@ -82,13 +84,7 @@ bool NtxFile::Impl::SettleBackward() {
         if (top.slot >= 0) {
             const uint8_t* data = Load(top.page);
             if (data == nullptr) return false;
-            const PageView view(const_cast<uint8_t*>(data), geometry());
-            key.assign(reinterpret_cast<const char*>(view.Key(top.slot)), KeySize());
-            recno = view.Recno(top.slot);
-            on_entry = true;
-            path_valid = true;
-            ahead = false;
-            return true;
+            return StandOn(PageView(const_cast<uint8_t*>(data), geometry()), top.slot);
         }
         path.pop_back();
         // Coming back out of child c, the key before that subtree is c - 1.
@@ -130,9 +126,8 @@ bool NtxFile::Impl::Descend(const SlotTest& at_or_after) {
 
 bool NtxFile::Impl::SeekPrefix(std::string_view wanted) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(wanted.data());
-    return Descend([&](const PageView& view, int slot) {
-        return Order(view.Key(slot), bytes, wanted.size()) >= 0;
-    });
+    return Descend(
+        [&](const PageView& view, int slot) { return Order(view.Key(slot), bytes, wanted.size()) >= 0; });
 }
 
 // The slot after every entry ordered before (wanted, wanted_recno): equal keys with lower

@@ -49,7 +49,8 @@ bool WriteFully(int fd, const uint8_t* buffer, size_t size, uint64_t offset) {
 NtxFile::Impl::Scope::Scope(Impl& impl, Access access) {
     impl.error.clear();
     if (access != Access::kRead) {
-        lock_.emplace(impl.fd, access == Access::kUpdate ? IndexLock::Mode::kExclusive : IndexLock::Mode::kShared);
+        lock_.emplace(impl.fd,
+                      access == Access::kUpdate ? IndexLock::Mode::kExclusive : IndexLock::Mode::kShared);
         if (!lock_->Held()) {
             impl.Fail(std::string("cannot lock the index: ") + std::strerror(errno));
             return;
@@ -219,44 +220,46 @@ int NtxFile::KeyDecimals() const { return impl_->header.key_decimals; }
 bool NtxFile::Unique() const { return impl_->header.unique; }
 bool NtxFile::Descending() const { return impl_->header.descending; }
 
+bool NtxFile::Impl::Run(Access access, const std::string_view* whole_key,
+                        const std::function<bool()>& operation) {
+    if (fd < 0) return Fail("index not open");
+    if (access == Access::kUpdate && read_only) return Fail("index opened read-only");
+    if (whole_key != nullptr && whole_key->size() != static_cast<size_t>(KeySize())) {
+        return Fail("key size mismatch");
+    }
+    Scope scope(*this, access);
+    return scope.ok() && operation();
+}
+
 bool NtxFile::First() {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, Impl::Access::kRead);
-    return scope.ok() && impl_->Edge(true);
+    return impl_->Run(Impl::Access::kRead, nullptr, [this] { return impl_->Edge(true); });
 }
 
 bool NtxFile::Last() {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, Impl::Access::kRead);
-    return scope.ok() && impl_->Edge(false);
+    return impl_->Run(Impl::Access::kRead, nullptr, [this] { return impl_->Edge(false); });
 }
 
 bool NtxFile::Next() {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, Impl::Access::kRead);
-    return scope.ok() && impl_->Step(true);
+    return impl_->Run(Impl::Access::kRead, nullptr, [this] { return impl_->Step(true); });
 }
 
 bool NtxFile::Prev() {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, Impl::Access::kRead);
-    return scope.ok() && impl_->Step(false);
+    return impl_->Run(Impl::Access::kRead, nullptr, [this] { return impl_->Step(false); });
 }
 
 bool NtxFile::Seek(std::string_view key) {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, Impl::Access::kRead);
-    if (!scope.ok()) return false;
-    const std::string_view wanted = key.substr(0, static_cast<size_t>(impl_->KeySize()));
-    return impl_->SeekPrefix(wanted) && impl_->on_entry && impl_->key.compare(0, wanted.size(), wanted) == 0;
+    return impl_->Run(Impl::Access::kRead, nullptr, [&] {
+        const std::string_view wanted = key.substr(0, static_cast<size_t>(impl_->KeySize()));
+        return impl_->SeekPrefix(wanted) && impl_->on_entry &&
+               impl_->key.compare(0, wanted.size(), wanted) == 0;
+    });
 }
 
 bool NtxFile::SeekEntry(std::string_view key, uint32_t recno) {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
-    Impl::Scope scope(*impl_, Impl::Access::kRead);
-    bool exact = false;
-    return scope.ok() && impl_->LocateEntry(key, recno, &exact) && exact;
+    return impl_->Run(Impl::Access::kRead, &key, [&] {
+        bool exact = false;
+        return impl_->LocateEntry(key, recno, &exact) && exact;
+    });
 }
 
 bool NtxFile::AtEnd() const { return !impl_->on_entry; }
@@ -268,25 +271,15 @@ std::string_view NtxFile::CurrentKey() const {
 uint32_t NtxFile::CurrentRecno() const { return impl_->on_entry ? impl_->recno : 0; }
 
 bool NtxFile::Insert(std::string_view key, uint32_t recno) {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    if (impl_->read_only) return impl_->Fail("index opened read-only");
-    if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
-    Impl::Scope scope(*impl_, Impl::Access::kUpdate);
-    return scope.ok() && impl_->Insert(key, recno);
+    return impl_->Run(Impl::Access::kUpdate, &key, [&] { return impl_->Insert(key, recno); });
 }
 
 bool NtxFile::Remove(std::string_view key, uint32_t recno) {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    if (impl_->read_only) return impl_->Fail("index opened read-only");
-    if (key.size() != static_cast<size_t>(impl_->KeySize())) return impl_->Fail("key size mismatch");
-    Impl::Scope scope(*impl_, Impl::Access::kUpdate);
-    return scope.ok() && impl_->Remove(key, recno);
+    return impl_->Run(Impl::Access::kUpdate, &key, [&] { return impl_->Remove(key, recno); });
 }
 
 bool NtxFile::Verify(const std::function<void(std::string_view, uint32_t)>& visit) {
-    if (!IsOpen()) return impl_->Fail("index not open");
-    Impl::Scope scope(*impl_, Impl::Access::kCheck);
-    return scope.ok() && impl_->Verify(visit);
+    return impl_->Run(Impl::Access::kCheck, nullptr, [&] { return impl_->Verify(visit); });
 }
 
 bool NtxFile::Verify(std::vector<NtxEntry>* entries) {

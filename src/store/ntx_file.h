@@ -27,7 +27,7 @@ struct NtxEntry {
 };
 
 class NtxFile {
-public:
+  public:
     NtxFile();
     ~NtxFile();
     NtxFile(const NtxFile&) = delete;
@@ -90,7 +90,7 @@ public:
     // Text of the last failure ("" after a successful call).
     const std::string& Error() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -156,7 +156,8 @@ void PageView::SetEntry(int slot, uint32_t recno, const uint8_t* key) {
 void PageView::Init() {
     std::memset(data_, 0, kPageSize);
     for (int slot = 0; slot <= geometry_->max_items; ++slot) {
-        Store16(data_ + 2 + 2 * slot, static_cast<uint16_t>(geometry_->items_start() + slot * geometry_->item_size));
+        Store16(data_ + 2 + 2 * slot,
+                static_cast<uint16_t>(geometry_->items_start() + slot * geometry_->item_size));
     }
 }
 

@@ -79,7 +79,7 @@ bool ValidatePage(const uint8_t* page, const Geometry& geometry, uint64_t file_s
 // Count() carries only the rightmost child. Items are reached through the offset table, so
 // inserting and removing permute offsets instead of moving items.
 class PageView {
-public:
+  public:
     PageView(uint8_t* data, const Geometry& geometry) : data_(data), geometry_(&geometry) {}
 
     int Count() const { return Load16(data_); }
@@ -98,7 +98,7 @@ public:
     // Removes the key at `slot` together with its left child.
     void RemoveAt(int slot);
 
-private:
+  private:
     uint8_t* Item(int slot) const { return data_ + Load16(data_ + 2 + 2 * slot); }
 
     uint8_t* data_;

@@ -12,7 +12,8 @@ void ItemList::Insert(int i, uint32_t child, uint32_t recno, const uint8_t* key)
 }
 
 void ItemList::AppendPage(const PageView& page) {
-    for (int slot = 0; slot < page.Count(); ++slot) Append(page.Child(slot), page.Recno(slot), page.Key(slot));
+    for (int slot = 0; slot < page.Count(); ++slot)
+        Append(page.Child(slot), page.Recno(slot), page.Key(slot));
 }
 
 void ItemList::Fill(PageView& page, int from, int to, uint32_t rightmost) const {
@@ -21,7 +22,8 @@ void ItemList::Fill(PageView& page, int from, int to, uint32_t rightmost) const 
     page.SetChild(to - from, rightmost);
 }
 
-void Redistribute(PageView& left, PageView& right, PageView& parent, int separator, const Geometry& geometry) {
+void Redistribute(PageView& left, PageView& right, PageView& parent, int separator,
+                  const Geometry& geometry) {
     ItemList items(geometry);
     items.AppendPage(left);
     items.Append(left.Child(left.Count()), parent.Recno(separator), parent.Key(separator));

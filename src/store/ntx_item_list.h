@@ -11,7 +11,7 @@
 namespace store::ntx {
 
 class ItemList {
-public:
+  public:
     explicit ItemList(const Geometry& geometry) : geometry_(geometry) {}
 
     int size() const { return static_cast<int>(bytes_.size() / geometry_.item_size); }
@@ -27,7 +27,7 @@ public:
     // Rewrites `page` with items [from, to) and the given rightmost child.
     void Fill(PageView& page, int from, int to, uint32_t rightmost) const;
 
-private:
+  private:
     const uint8_t* At(int i) const { return bytes_.data() + static_cast<size_t>(i) * geometry_.item_size; }
 
     const Geometry& geometry_;

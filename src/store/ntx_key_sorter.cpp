@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "store/ntx_format.h"
 #include "store/ntx_temp_file.h"
@@ -28,7 +28,7 @@ uint64_t Prefix(const uint8_t* key, int key_size) {
 
 // A sorted stream of pairs: the last in-memory chunk, or a run file.
 class KeySorter::Source {
-public:
+  public:
     virtual ~Source() = default;
     virtual bool Valid() const = 0;
     virtual const uint8_t* Key() const = 0;
@@ -39,7 +39,7 @@ public:
 namespace {
 
 class MemorySource : public KeySorter::Source {
-public:
+  public:
     struct Item {
         uint64_t prefix;
         uint32_t recno;
@@ -62,7 +62,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void Decode() {
         if (key_size_ > 8 || !Valid()) return;
         const uint64_t prefix = descending_ ? ~items_[at_].prefix : items_[at_].prefix;
@@ -79,9 +79,11 @@ private:
 
 // Records of key bytes plus a little-endian record number, read back in large blocks.
 class RunSource : public KeySorter::Source {
-public:
+  public:
     RunSource(int fd, uint64_t records, int key_size)
-        : fd_(fd), remaining_(records), record_size_(key_size + 4),
+        : fd_(fd),
+          remaining_(records),
+          record_size_(key_size + 4),
           buffer_(std::max<size_t>(1, kRunBufferBytes / record_size_) * record_size_) {}
     ~RunSource() override { ::close(fd_); }
 
@@ -94,14 +96,15 @@ public:
         return at_ < filled_ || Refill();
     }
 
-private:
+  private:
     bool Refill() {
         at_ = 0;
         filled_ = static_cast<size_t>(std::min<uint64_t>(remaining_ * record_size_, buffer_.size()));
         valid_ = filled_ > 0;
         size_t got = 0;
         while (got < filled_) {
-            const ssize_t n = pread(fd_, buffer_.data() + got, filled_ - got, static_cast<off_t>(offset_ + got));
+            const ssize_t n =
+                pread(fd_, buffer_.data() + got, filled_ - got, static_cast<off_t>(offset_ + got));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 valid_ = false;
@@ -125,7 +128,7 @@ private:
 };
 
 class RunWriter {
-public:
+  public:
     RunWriter(int fd, int key_size) : fd_(fd), key_size_(key_size) { buffer_.reserve(kRunBufferBytes); }
 
     bool Write(const uint8_t* key, uint32_t recno) {
@@ -151,7 +154,7 @@ public:
 
     uint64_t records() const { return records_; }
 
-private:
+  private:
     int fd_;
     int key_size_;
     std::vector<uint8_t> buffer_;
@@ -234,15 +237,22 @@ void KeySorter::SortChunk() {
     }
 }
 
-bool KeySorter::Spill() {
-    SortChunk();
+int KeySorter::CreateRunFile() {
     std::string name;
     const int fd = CreateTempFileBeside(spill_prefix_, "run", &name);
     if (fd < 0) {
         error_ = "cannot create a sort run beside " + spill_prefix_ + ": " + std::strerror(errno);
-        return false;
+        return -1;
     }
+    // Unlinked at once: the run lives as long as its descriptor, even if we crash.
     ::unlink(name.c_str());
+    return fd;
+}
+
+bool KeySorter::Spill() {
+    SortChunk();
+    const int fd = CreateRunFile();
+    if (fd < 0) return false;
     auto source = std::make_unique<RunSource>(fd, entries_.size(), key_size_);
     RunWriter writer(fd, key_size_);
     for (const Entry& entry : entries_) {
@@ -260,13 +270,8 @@ bool KeySorter::Spill() {
 }
 
 bool KeySorter::Compact() {
-    std::string name;
-    const int fd = CreateTempFileBeside(spill_prefix_, "run", &name);
-    if (fd < 0) {
-        error_ = "cannot create a sort run beside " + spill_prefix_ + ": " + std::strerror(errno);
-        return false;
-    }
-    ::unlink(name.c_str());
+    const int fd = CreateRunFile();
+    if (fd < 0) return false;
     RunWriter writer(fd, key_size_);
     const uint8_t* key = nullptr;
     uint32_t recno = 0;
@@ -290,10 +295,12 @@ bool KeySorter::Seal() {
     SortChunk();
     std::vector<MemorySource::Item> items;
     items.reserve(entries_.size());
-    for (const Entry& entry : entries_) items.push_back(MemorySource::Item{entry.prefix, entry.recno, entry.index});
+    for (const Entry& entry : entries_)
+        items.push_back(MemorySource::Item{entry.prefix, entry.recno, entry.index});
     entries_ = {};
     if (key_size_ <= 8) keys_ = {};
-    sources_.push_back(std::make_unique<MemorySource>(std::move(keys_), std::move(items), key_size_, descending_));
+    sources_.push_back(
+        std::make_unique<MemorySource>(std::move(keys_), std::move(items), key_size_, descending_));
     return error_.empty();
 }
 

@@ -12,7 +12,7 @@
 namespace store::ntx {
 
 class KeySorter {
-public:
+  public:
     // `spill_prefix`: path prefix for run files (the index path itself is fine).
     KeySorter(int key_size, bool descending, size_t memory_budget, std::string spill_prefix);
     ~KeySorter();
@@ -28,13 +28,14 @@ public:
 
     class Source;
 
-private:
+  private:
     struct Entry {
         uint64_t prefix;  // first key bytes, big-endian, inverted for a descending index
         uint32_t recno;
-        uint32_t index;   // into keys_
+        uint32_t index;  // into keys_
     };
 
+    int CreateRunFile();  // descriptor of a new, already unlinked run file, or -1
     bool Spill();
     void SortChunk();
     bool Less(const uint8_t* a, uint32_t recno_a, const uint8_t* b, uint32_t recno_b) const;
@@ -48,7 +49,7 @@ private:
     std::vector<uint8_t> keys_;
     std::vector<Entry> entries_;
     std::vector<std::unique_ptr<Source>> sources_;
-    std::vector<size_t> heap_;  // indices into sources_, smallest on top
+    std::vector<size_t> heap_;   // indices into sources_, smallest on top
     bool recno_ordered_ = true;  // pairs of the current chunk arrived in record order
     bool sealed_ = false;
     bool started_ = false;

@@ -5,7 +5,7 @@
 namespace store::ntx {
 
 class IndexLock {
-public:
+  public:
     enum class Mode { kShared, kExclusive };
 
     // Waits for the lock; Held() tells whether it was obtained.
@@ -16,7 +16,7 @@ public:
 
     bool Held() const { return held_; }
 
-private:
+  private:
     int fd_;
     bool held_ = false;
 };

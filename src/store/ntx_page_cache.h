@@ -10,7 +10,7 @@
 namespace store::ntx {
 
 class PageCache {
-public:
+  public:
     explicit PageCache(size_t capacity);
 
     // The cached page at `offset`, or nullptr.
@@ -21,7 +21,7 @@ public:
     void Erase(uint32_t offset);
     void Clear();
 
-private:
+  private:
     static constexpr size_t kNone = SIZE_MAX;
 
     // Slots form a doubly linked list from most to least recently used; unused slots sit

@@ -10,8 +10,8 @@ namespace store::ntx {
 int CreateTempFileBeside(const std::string& path, const std::string& tag, std::string* created) {
     static int counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            path + "." + tag + std::to_string(getpid()) + "_" + std::to_string(__atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED));
+        const std::string name = path + "." + tag + std::to_string(getpid()) + "_" +
+                                 std::to_string(__atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED));
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             *created = name;

@@ -37,11 +37,11 @@ struct NtxFile::Impl {
 
     // Holds the lock for one public call and brings the cached header up to date.
     class Scope {
-    public:
+      public:
         Scope(Impl& impl, Access access);
         bool ok() const { return ok_; }
 
-    private:
+      private:
         std::optional<ntx::IndexLock> lock_;
         bool ok_ = false;
     };
@@ -68,6 +68,10 @@ struct NtxFile::Impl {
     std::string key;
     uint32_t recno = 0;
     int64_t displacement = 0;  // steps since the last absolute positioning
+
+    // One public call: checks the handle (and that `whole_key`, when given, is a whole key),
+    // takes the lock for `access`, refreshes the header and runs `operation`.
+    bool Run(Access access, const std::string_view* whole_key, const std::function<bool()>& operation);
 
     const ntx::Geometry& geometry() const { return header.geometry; }
     int KeySize() const { return header.geometry.key_size; }
@@ -104,6 +108,7 @@ struct NtxFile::Impl {
     bool PushLeftmost(uint32_t page);
     bool PushRightmost(uint32_t page);
     bool Push(uint32_t page, int slot);
+    bool StandOn(const ntx::PageView& view, int slot);  // the cursor's entry is this one
     bool SettleForward();
     bool SettleBackward();
     void SetEnd();

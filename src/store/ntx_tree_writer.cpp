@@ -22,7 +22,8 @@ void TreeWriter::AddLevel() {
 bool TreeWriter::WritePage(const std::vector<uint8_t>& page, uint32_t offset) {
     size_t done = 0;
     while (done < page.size()) {
-        const ssize_t n = pwrite(fd_, page.data() + done, page.size() - done, static_cast<off_t>(offset + done));
+        const ssize_t n =
+            pwrite(fd_, page.data() + done, page.size() - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error_ = std::string("cannot write index page: ") + std::strerror(errno);

@@ -15,7 +15,7 @@
 namespace store::ntx {
 
 class TreeWriter {
-public:
+  public:
     // Pages are written to `fd` from offset 1024 on; page 0 is left to the caller.
     TreeWriter(int fd, const Geometry& geometry);
 
@@ -24,7 +24,7 @@ public:
     bool Finish(uint32_t* root);
     const std::string& error() const { return error_; }
 
-private:
+  private:
     struct Level {
         std::vector<uint8_t> open;
         std::vector<uint8_t> held;  // last full page, not yet written

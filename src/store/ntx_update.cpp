@@ -149,7 +149,8 @@ bool NtxFile::Impl::ReplaceByPredecessor() {
     uint8_t* entry_data = LoadForUpdate(entry.page);
     if (leaf_data == nullptr || entry_data == nullptr) return false;
     const PageView leaf_view(const_cast<uint8_t*>(leaf_data), geometry());
-    PageView(entry_data, geometry()).SetEntry(entry.slot, leaf_view.Recno(leaf.slot), leaf_view.Key(leaf.slot));
+    PageView(entry_data, geometry())
+        .SetEntry(entry.slot, leaf_view.Recno(leaf.slot), leaf_view.Key(leaf.slot));
     return WritePage(entry.page);
 }
 

@@ -57,8 +57,8 @@ TEST(NtxBuilder, EmptyIndexIsOneEmptyRootPage) {
     const std::string bytes = ReadBytes(dir.File("E.NTX"));
     ASSERT_EQ(bytes.size(), 2048u);
     EXPECT_EQ(bytes[4], 0x00);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 0x04);  // root at 1024
-    EXPECT_EQ(bytes[0x400], 0);                              // no keys
+    EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 0x04);     // root at 1024
+    EXPECT_EQ(bytes[0x400], 0);                                // no keys
     EXPECT_EQ(static_cast<unsigned char>(bytes[0x402]), 128);  // offsets initialised
     store::NtxFile file;
     ASSERT_TRUE(file.Open(dir.File("E.NTX"), true)) << file.Error();
@@ -94,7 +94,7 @@ TEST(NtxBuilder, HeaderKeepsExpressionTextAndFlags) {
 }
 
 TEST(NtxBuilder, CapacityFollowsKeySize) {
-    const std::map<int, int> expected = {{1, 90}, {4, 72}, {6, 62}, {8, 54}, {10, 50}, {12, 44},
+    const std::map<int, int> expected = {{1, 90},  {4, 72},  {6, 62},  {8, 54},  {10, 50}, {12, 44},
                                          {20, 32}, {30, 24}, {40, 18}, {64, 12}, {100, 8}, {256, 2}};
     for (const auto& [key_size, max] : expected) {
         EXPECT_EQ(store::ntx::MaxItemsForKeySize(key_size), max) << key_size;
@@ -209,7 +209,8 @@ TEST(NtxBuilder, RejectsBadInputAndLeavesTheTargetAlone) {
         EXPECT_NE(builder.Error(), "");
         EXPECT_FALSE(builder.Finish());
     }
-    const store::NtxKeySpec bad_specs[] = {Spec(0), Spec(257), [] {
+    const store::NtxKeySpec bad_specs[] = {Spec(0), Spec(257),
+                                           [] {
                                                auto spec = Spec(4);
                                                spec.expression.clear();
                                                return spec;

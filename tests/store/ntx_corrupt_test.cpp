@@ -18,7 +18,7 @@ using testing_support::TempDir;
 
 // Offsets into the file image of a page's count, offset slots and item fields.
 class Image {
-public:
+  public:
     explicit Image(std::string bytes) : bytes_(std::move(bytes)) {}
 
     uint8_t* At(size_t offset) { return reinterpret_cast<uint8_t*>(bytes_.data()) + offset; }
@@ -34,7 +34,7 @@ public:
     }
     std::string& bytes() { return bytes_; }
 
-private:
+  private:
     std::string bytes_;
 };
 
@@ -49,7 +49,8 @@ TEST_P(NtxCorrupt, FailsCleanly) {
     TempDir dir;
     const std::string path = dir.File("X.NTX");
     ntx_test::Entries entries;
-    for (uint32_t recno = 1; recno <= 200; ++recno) entries.emplace_back(ntx_test::NumberKey(100, recno), recno);
+    for (uint32_t recno = 1; recno <= 200; ++recno)
+        entries.emplace_back(ntx_test::NumberKey(100, recno), recno);
     ASSERT_EQ(ntx_test::Build(path, ntx_test::Spec(100), entries), "");
     ASSERT_EQ(ntx_test::InspectShape(path).depth, 3);
     Image image(ntx_test::ReadBytes(path));
@@ -83,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"child points at its own page", [](Image& f) { f.SetChild(f.Root(), 0, f.Root()); }},
         Damage{"child points at the root", [](Image& f) { f.SetChild(f.Child(f.Root(), 1), 2, f.Root()); }},
         Damage{"child beyond the end", [](Image& f) { f.SetChild(f.Root(), 1, 0x7FFFFC00); }},
-        Damage{"child off a page boundary", [](Image& f) { f.SetChild(f.Root(), 0, f.Child(f.Root(), 0) + 4); }},
+        Damage{"child off a page boundary",
+               [](Image& f) { f.SetChild(f.Root(), 0, f.Child(f.Root(), 0) + 4); }},
         Damage{"branch with a zero child", [](Image& f) { f.SetChild(f.Root(), 1, 0); }},
-        Damage{"two parents share a page",
-               [](Image& f) { f.SetChild(f.Root(), 1, f.Child(f.Root(), 0)); }},
+        Damage{"two parents share a page", [](Image& f) { f.SetChild(f.Root(), 1, f.Child(f.Root(), 0)); }},
         Damage{"every branch repeats its first child",
                [](Image& f) {
                    const uint32_t root = f.Root();
@@ -107,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    // The root's first child replaced by a leaf: in order, but one level short.
                    f.SetChild(f.Root(), 0, f.FirstLeaf());
                }},
-        Damage{"chain of empty pages deeper than any real tree",
-               [](Image& f) {
+        Damage{"chain of empty pages deeper than any real tree", [](Image& f) {
                    // 40 branch pages without keys, each leading to the next, then a leaf.
                    std::string& bytes = f.bytes();
                    const uint32_t first = static_cast<uint32_t>(bytes.size());

@@ -18,7 +18,7 @@ using testing_support::TempDir;
 
 // A multi-level tree: 100-byte keys give 8 keys per page, so 1500 entries make four levels.
 class NtxFileTree : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (uint32_t recno = 1; recno <= 1500; ++recno) {
             entries_.emplace_back(NumberKey(100, (recno * 37) % 1500 / 3 * 3), recno);
@@ -31,7 +31,8 @@ protected:
 
     Entries Walk(bool forward) {
         Entries out;
-        for (bool on = forward ? file_.First() : file_.Last(); on; on = forward ? file_.Next() : file_.Prev()) {
+        for (bool on = forward ? file_.First() : file_.Last(); on;
+             on = forward ? file_.Next() : file_.Prev()) {
             out.emplace_back(std::string(file_.CurrentKey()), file_.CurrentRecno());
         }
         EXPECT_EQ(file_.Error(), "");
@@ -94,9 +95,9 @@ class NtxFileSeek : public testing::TestWithParam<SeekCase> {};
 
 TEST_P(NtxFileSeek, PrefixSeekOnACharacterKey) {
     TempDir dir;
-    ASSERT_EQ(Build(dir.File("S.NTX"), Spec(4),
-                    {{"AB1 ", 1}, {"AB3 ", 2}, {"AC2 ", 3}, {"B00 ", 4}, {"AB1 ", 5}}),
-              "");
+    ASSERT_EQ(
+        Build(dir.File("S.NTX"), Spec(4), {{"AB1 ", 1}, {"AB3 ", 2}, {"AC2 ", 3}, {"B00 ", 4}, {"AB1 ", 5}}),
+        "");
     store::NtxFile file;
     ASSERT_TRUE(file.Open(dir.File("S.NTX"), true));
     const SeekCase c = GetParam();
@@ -107,10 +108,11 @@ TEST_P(NtxFileSeek, PrefixSeekOnACharacterKey) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NtxFileSeek,
                          testing::Values(SeekCase{"AB", true, "AB1 "}, SeekCase{"AB1 ", true, "AB1 "},
-                                         SeekCase{"AB2", false, "AB3 "}, SeekCase{"AC2 TOO LONG", true, "AC2 "},
-                                         SeekCase{"B", true, "B00 "}, SeekCase{"", true, "AB1 "},
-                                         SeekCase{"A", true, "AB1 "}, SeekCase{"0", false, "AB1 "},
-                                         SeekCase{"ZZ", false, ""}, SeekCase{"B01", false, ""}));
+                                         SeekCase{"AB2", false, "AB3 "},
+                                         SeekCase{"AC2 TOO LONG", true, "AC2 "}, SeekCase{"B", true, "B00 "},
+                                         SeekCase{"", true, "AB1 "}, SeekCase{"A", true, "AB1 "},
+                                         SeekCase{"0", false, "AB1 "}, SeekCase{"ZZ", false, ""},
+                                         SeekCase{"B01", false, ""}));
 
 // A page as other programs leave it: items stored out of physical order, reached only through
 // the offset table, and equal keys not in record order.

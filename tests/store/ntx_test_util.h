@@ -61,9 +61,9 @@ inline Entries Collect(store::NtxFile& file) {
 
 // Shape of a tree read straight from the file bytes.
 struct Shape {
-    int depth = 0;               // levels, 1 = the root is a leaf
-    int pages = 0;               // tree pages reached
-    int min_fill = 1 << 30;      // fewest keys in a page other than the root
+    int depth = 0;           // levels, 1 = the root is a leaf
+    int pages = 0;           // tree pages reached
+    int min_fill = 1 << 30;  // fewest keys in a page other than the root
     int half = 0;
     int max_items = 0;
 };
@@ -88,7 +88,8 @@ inline Shape InspectShape(const std::string& path) {
     store::ntx::Header header;
     std::string error;
     Shape shape;
-    if (!store::ntx::DecodeHeader(reinterpret_cast<const uint8_t*>(bytes.data()), &header, &error)) return shape;
+    if (!store::ntx::DecodeHeader(reinterpret_cast<const uint8_t*>(bytes.data()), &header, &error))
+        return shape;
     shape.half = header.geometry.half;
     shape.max_items = header.geometry.max_items;
     WalkShape(bytes, header.geometry, header.head.root, 1, true, &shape);

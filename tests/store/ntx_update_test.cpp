@@ -29,6 +29,16 @@ struct ChurnCase {
     int initial;
     int operations;
     int distinct_keys;  // few distinct keys = long runs of duplicates
+    bool descending = false;
+};
+
+// Index order: keys ascending or descending, equal keys by record number.
+struct IndexOrder {
+    bool descending;
+    bool operator()(const std::pair<std::string, uint32_t>& a, const std::pair<std::string, uint32_t>& b) const {
+        if (a.first != b.first) return descending ? a.first > b.first : a.first < b.first;
+        return a.second < b.second;
+    }
 };
 
 class NtxChurn : public testing::TestWithParam<ChurnCase> {};
@@ -40,14 +50,14 @@ TEST_P(NtxChurn, MatchesAModelThroughSplitsAndMerges) {
     TempDir dir;
     const std::string path = dir.File("C.NTX");
     std::mt19937 random(c.key_size * 1000 + c.initial);
-    std::set<std::pair<std::string, uint32_t>> model;
+    std::set<std::pair<std::string, uint32_t>, IndexOrder> model(IndexOrder{c.descending});
     uint32_t next_recno = 1;
     Entries initial;
     for (; next_recno <= static_cast<uint32_t>(c.initial); ++next_recno) {
         initial.emplace_back(NumberKey(c.key_size, random() % c.distinct_keys), next_recno);
         model.insert(initial.back());
     }
-    ASSERT_EQ(Build(path, Spec(c.key_size), initial), "");
+    ASSERT_EQ(Build(path, Spec(c.key_size, false, c.descending), initial), "");
     store::NtxFile file;
     ASSERT_TRUE(file.Open(path, false)) << file.Error();
     for (int op = 0; op < c.operations; ++op) {
@@ -85,7 +95,8 @@ TEST_P(NtxChurn, MatchesAModelThroughSplitsAndMerges) {
 INSTANTIATE_TEST_SUITE_P(Trees, NtxChurn,
                          testing::Values(ChurnCase{6, 0, 3000, 100000}, ChurnCase{6, 2000, 4000, 40},
                                          ChurnCase{100, 0, 1500, 100000}, ChurnCase{100, 300, 1500, 5},
-                                         ChurnCase{256, 50, 800, 1000}));
+                                         ChurnCase{256, 50, 800, 1000},
+                                         ChurnCase{8, 500, 3000, 300, /*descending=*/true}));
 
 TEST(NtxUpdate, EveryChangeBumpsTheCounterOnce) {
     TempDir dir;
@@ -160,7 +171,8 @@ TEST(NtxUpdate, HandlesSeeEachOthersChanges) {
     EXPECT_EQ(reader.CurrentRecno(), 200u);
 
     // Heavy change: the whole tree rebuilt underneath the reader.
-    for (uint32_t recno = 1; recno <= 150; ++recno) ASSERT_TRUE(writer.Remove(NumberKey(20, recno * 10), recno));
+    for (uint32_t recno = 1; recno <= 150; ++recno)
+        ASSERT_TRUE(writer.Remove(NumberKey(20, recno * 10), recno));
     EXPECT_FALSE(reader.Seek(NumberKey(20, 10)));
     EXPECT_EQ(reader.CurrentRecno(), 151u);
 }
