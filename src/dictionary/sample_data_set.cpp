@@ -241,6 +241,7 @@ bool Writer::WriteSubproduct(const CsvRow& product, const CsvRow& subproduct) {
                                    Column(subproduct, "PATH"))) {
         return Fail("cannot create the directory of sub-product " + subproduct_id);
     }
+    if (progress_ != nullptr) progress_->Text(Column(product, "DESCR") + " : " + Column(subproduct, "DESCR"));
     for (ZOSPEC spec : kSubproductTables) {
         if (!CreateAndOpen(spec)) return false;
     }
