@@ -194,6 +194,24 @@ TEST(ExpressionTest, IsTrueOnlyForTrueLogicals) {
     }
 }
 
+TEST(ValueTest, FactoriesAndText) {
+    struct Case {
+        Value value;
+        char type;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{Value::Char("ab "), 'C', "ab "}, Case{Value::Number(12.5, 8, 2), 'N', "   12.50"},
+          Case{Value::Number(-3, 0), 'N', "        -3"},
+          Case{Value::Number(2e9, 1), 'N', "          2000000000.0"},
+          Case{Value::Date("20240229"), 'D', "20240229"}, Case{Value::Date("20230229"), 'D', "        "},
+          Case{Value::Date(""), 'D', "        "}, Case{Value::Logical(true), 'L', "T"},
+          Case{Value::Logical(false), 'L', "F"}}) {
+        EXPECT_EQ(static_cast<char>(c.value.type), c.type);
+        EXPECT_EQ(ValueToText(c.value), c.text);
+    }
+}
+
 struct ErrorCase {
     std::string expression;
     const char* error_part;
