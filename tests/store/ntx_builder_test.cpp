@@ -51,6 +51,35 @@ TEST(NtxBuilder, WritesTheOnePageExampleByteForByte) {
     EXPECT_EQ(ReadBytes(dir.File("NAME.NTX")), expected);
 }
 
+// One key more than a page holds: two leaves of 31 keys under a root holding the middle key,
+// the leaves first and the root last in the file.
+TEST(NtxBuilder, WritesTheTwoLevelLayout) {
+    TempDir dir;
+    Entries input;
+    for (uint32_t recno = 1; recno <= 63; ++recno) input.emplace_back(NumberKey(6, recno), recno);
+    ASSERT_EQ(Build(dir.File("TWO.NTX"), Spec(6), input), "");
+    const std::string bytes = ReadBytes(dir.File("TWO.NTX"));
+    ASSERT_EQ(bytes.size(), 4096u);
+    const auto* file = reinterpret_cast<const uint8_t*>(bytes.data());
+    using store::ntx::Load16;
+    using store::ntx::Load32;
+    EXPECT_EQ(Load32(file + 4), 0xC00u);
+    const uint8_t* root = file + 0xC00;
+    ASSERT_EQ(Load16(root), 1);
+    const uint8_t* item0 = root + Load16(root + 2);
+    const uint8_t* item1 = root + Load16(root + 4);
+    EXPECT_EQ(Load32(item0), 0x400u);
+    EXPECT_EQ(Load32(item0 + 4), 32u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(item0 + 8), 6), NumberKey(6, 32));
+    EXPECT_EQ(Load32(item1), 0x800u);
+    EXPECT_EQ(Load16(file + 0x400), 31);
+    EXPECT_EQ(Load16(file + 0x800), 31);
+    const uint8_t* last_left = file + 0x400 + Load16(file + 0x400 + 2 + 2 * 30);
+    const uint8_t* first_right = file + 0x800 + Load16(file + 0x800 + 2);
+    EXPECT_EQ(Load32(last_left + 4), 31u);
+    EXPECT_EQ(Load32(first_right + 4), 33u);
+}
+
 TEST(NtxBuilder, EmptyIndexIsOneEmptyRootPage) {
     TempDir dir;
     ASSERT_EQ(Build(dir.File("E.NTX"), Spec(6), {}), "");
