@@ -35,7 +35,8 @@ struct ChurnCase {
 // Index order: keys ascending or descending, equal keys by record number.
 struct IndexOrder {
     bool descending;
-    bool operator()(const std::pair<std::string, uint32_t>& a, const std::pair<std::string, uint32_t>& b) const {
+    bool operator()(const std::pair<std::string, uint32_t>& a,
+                    const std::pair<std::string, uint32_t>& b) const {
         if (a.first != b.first) return descending ? a.first > b.first : a.first < b.first;
         return a.second < b.second;
     }
@@ -201,6 +202,35 @@ TEST(NtxUpdate, ConcurrentWritersInTwoProcesses) {
     std::set<uint32_t> recnos;
     for (const auto& entry : entries) recnos.insert(entry.second);
     EXPECT_EQ(recnos.size(), 1200u);
+}
+
+// A reader without locks, racing a writer process: whatever it meets meanwhile is a clean
+// result, and once the writer is done it sees every entry of the grown file.
+TEST(NtxUpdate, LockFreeReaderFollowsAWriterProcess) {
+    TempDir dir;
+    const std::string path = dir.File("G.NTX");
+    ASSERT_EQ(Build(path, Spec(12), {}), "");
+    store::NtxFile reader;
+    ASSERT_TRUE(reader.Open(path, true));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store::NtxFile writer;
+        bool ok = writer.Open(path, false);
+        for (uint32_t recno = 1; ok && recno <= 3000; ++recno)
+            ok = writer.Insert(NumberKey(12, recno * 7 % 3001), recno);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        reader.Seek(NumberKey(12, 1500));
+        for (int i = 0; i < 20 && reader.Next(); ++i) {
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Entries entries = Collect(reader);
+    ASSERT_EQ(entries.size(), 3000u);
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
 }
 
 }  // namespace
