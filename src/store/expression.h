@@ -38,6 +38,12 @@ struct Value {
 // width, dates as "YYYYMMDD" (8 blanks when empty), logicals as "T" or "F".
 std::string ValueToText(const Value& value);
 
+// Writes `text` as a string literal of the language to *literal, in the first of "...", '...'
+// and [...] whose closing mark the text does not contain, so that a value pasted into a filter
+// cannot end its literal early and change the filter. False when the text holds all three
+// closing marks (or a NUL byte) and no literal can carry it.
+bool QuoteStringLiteral(std::string_view text, std::string* literal);
+
 // The current record of a table, as the expression engine sees it.
 class RecordView {
   public:

@@ -53,6 +53,18 @@ std::string ValueToText(const Value& value) {
     return value.text;
 }
 
+bool QuoteStringLiteral(std::string_view text, std::string* literal) {
+    if (text.find('\0') != std::string_view::npos) return false;
+    static const char* const kQuotes[] = {"\"\"", "''", "[]"};
+    for (const char* quotes : kQuotes) {
+        if (text.find(quotes[1]) == std::string_view::npos) {
+            literal->assign(1, quotes[0]).append(text).push_back(quotes[1]);
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace expr {
 
 int ComputedWidth(double number, int decimals) {

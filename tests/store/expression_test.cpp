@@ -212,6 +212,27 @@ TEST(ValueTest, FactoriesAndText) {
     }
 }
 
+TEST(QuoteStringLiteralTest, LiteralAlwaysReadsBackAsTheText) {
+    const TestRecord record = SampleRecord();
+    struct Case {
+        const char* text;
+        const char* literal;
+    };
+    for (const Case& c : {Case{"AB", "\"AB\""}, Case{"", "\"\""}, Case{"say \"hi\"", "'say \"hi\"'"},
+                          Case{"\") .OR. (.T.", "'\") .OR. (.T.'"}, Case{"it's \"x\"", "[it's \"x\"]"}}) {
+        std::string literal;
+        ASSERT_TRUE(QuoteStringLiteral(c.text, &literal)) << c.text;
+        EXPECT_EQ(literal, c.literal);
+        auto expression = Expression::Compile(literal, record, nullptr);
+        ASSERT_TRUE(expression) << literal;
+        EXPECT_EQ(expression->Evaluate(record).text, c.text);
+    }
+    std::string literal = "unchanged";
+    EXPECT_FALSE(QuoteStringLiteral("a\"b'c]", &literal));
+    EXPECT_FALSE(QuoteStringLiteral(std::string_view("a\0b", 3), &literal));
+    EXPECT_EQ(literal, "unchanged");
+}
+
 struct ErrorCase {
     std::string expression;
     const char* error_part;
