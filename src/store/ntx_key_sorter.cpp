@@ -40,11 +40,7 @@ namespace {
 
 class MemorySource : public KeySorter::Source {
   public:
-    struct Item {
-        uint64_t prefix;
-        uint32_t recno;
-        uint32_t index;
-    };
+    using Item = KeySorter::Entry;
     // Keys of up to 8 bytes are whole in their prefix and need not be fetched from `keys`.
     MemorySource(std::vector<uint8_t> keys, std::vector<Item> items, int key_size, bool descending)
         : keys_(std::move(keys)), items_(std::move(items)), key_size_(key_size), descending_(descending) {

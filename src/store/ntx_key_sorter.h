@@ -28,13 +28,13 @@ class KeySorter {
 
     class Source;
 
-  private:
     struct Entry {
         uint64_t prefix;  // first key bytes, big-endian, inverted for a descending index
         uint32_t recno;
-        uint32_t index;  // into keys_
+        uint32_t index;  // into the chunk's key bytes
     };
 
+  private:
     int CreateRunFile();  // descriptor of a new, already unlinked run file, or -1
     bool Spill();
     void SortChunk();
