@@ -1,5 +1,6 @@
 // Structure conversion: a table is brought to the dictionary's structure by copying it into a
 // work file with the new structure and putting the copy in the table's place.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,16 @@ std::string ChangeLine(const WDBASE_FIELD& from, const WDBASE_FIELD& to) {
     std::snprintf(buf, sizeof buf, "%-6.6s: %-10.10s %c %3d.%d -> %-10.10s %c %3d.%d", "CHANGE", from.name,
                   from.type, from.length, from.decimals, to.name, to.type, to.length, to.decimals);
     return buf;
+}
+
+// The width a target field needs to hold every value of its source whole: a text its length, a
+// number its whole digits with the target's decimals (0 when the types differ).
+int KeepingWidth(const WDBASE_FIELD& source, const WDBASE_FIELD& target) {
+    if (source.type != target.type) return 0;
+    if (target.type == 'C') return source.length;
+    if (target.type != 'N') return 0;
+    auto point = [](int decimals) { return decimals > 0 ? decimals + 1 : 0; };
+    return std::min(20, source.length - point(source.decimals) + point(target.decimals));
 }
 
 // The old name of the field that feeds target field `name`.
@@ -120,16 +131,15 @@ short CZotableEx::Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::v
         ++matched;
         table.FieldInfo(no, &source);
         source.reserved = static_cast<uint16_t>(no);
-        bool differs = source.type != target.type || source.decimals != target.decimals;
-        if (exactLength) {
-            differs = differs || source.length != target.length;
-        } else {
-            differs = differs || target.length > source.length;
-            if (!differs && target.length < source.length && (target.type == 'C' || target.type == 'N')) {
-                target.length = source.length;  // existing data is never cut
+        if (!exactLength) {
+            const int keep = KeepingWidth(source, target);
+            if (target.length < keep) {
+                target.length = static_cast<uint16_t>(keep);  // existing data is never cut
                 widened = true;
             }
         }
+        bool differs = source.type != target.type || source.decimals != target.decimals;
+        differs = differs || (exactLength ? source.length != target.length : target.length > source.length);
         if (differs) {
             log.push_back(ChangeLine(source, target));
             needed = true;

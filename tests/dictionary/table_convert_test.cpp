@@ -122,6 +122,22 @@ TEST_F(ConvertTest, LongerFieldsStayUnlessExactLengthIsAsked) {
     EXPECT_EQ(cnts->Read("CODE", 1, 1), "A LONG COLORANT");
 }
 
+TEST_F(ConvertTest, NumbersGettingMoreDecimalsKeepTheirWholeDigits) {
+    DatasetBuilder data(kDir);
+    data.Table(Y_CNTS)
+        .Fields(DictionaryFields(Y_CNTS, {{"SPEC_W", 'N', 12, 1}}))
+        .Row({{"ID", 1}, {"SPEC_W", 1234567.5}});
+    ASSERT_TRUE(data.Write());
+    ASSERT_EQ(Convert(Y_CNTS, nullptr, false), 1);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0], "CHANGE: SPEC_W     N  12.1 -> SPEC_W     N  14.3");
+    Wdbase* cnts = tables_.Handle(Y_CNTS);
+    ASSERT_TRUE(tables_.Open(cnts));
+    EXPECT_EQ(cnts->FieldLen("SPEC_W"), 14);
+    EXPECT_EQ(cnts->FieldDec("SPEC_W"), 3);
+    EXPECT_DOUBLE_EQ(cnts->ReadDouble("SPEC_W"), 1234567.5);
+}
+
 TEST_F(ConvertTest, TextFlagsBecomeLogicals) {
     DatasetBuilder data(kDir);
     data.Table(Y_CANS)
