@@ -34,9 +34,9 @@ bool NtxFile::Impl::Push(uint32_t page, int slot) {
 
 bool NtxFile::Impl::PushLeftmost(uint32_t page) {
     for (;;) {
-        const uint8_t* data = Load(page);
+        uint8_t* data = Load(page);
         if (data == nullptr || !Push(page, 0)) return false;
-        const PageView view(const_cast<uint8_t*>(data), geometry());
+        const PageView view(data, geometry());
         if (view.IsLeaf()) return true;
         page = view.Child(0);
     }
@@ -44,9 +44,9 @@ bool NtxFile::Impl::PushLeftmost(uint32_t page) {
 
 bool NtxFile::Impl::PushRightmost(uint32_t page) {
     for (;;) {
-        const uint8_t* data = Load(page);
+        uint8_t* data = Load(page);
         if (data == nullptr) return false;
-        const PageView view(const_cast<uint8_t*>(data), geometry());
+        const PageView view(data, geometry());
         const int count = view.Count();
         if (view.IsLeaf()) return Push(page, count - 1);
         if (!Push(page, count)) return false;
@@ -68,9 +68,9 @@ bool NtxFile::Impl::StandOn(const PageView& view, int slot) {
 bool NtxFile::Impl::SettleForward() {
     while (!path.empty()) {
         const Frame& top = path.back();
-        const uint8_t* data = Load(top.page);
+        uint8_t* data = Load(top.page);
         if (data == nullptr) return false;
-        const PageView view(const_cast<uint8_t*>(data), geometry());
+        const PageView view(data, geometry());
         if (top.slot < view.Count()) return StandOn(view, top.slot);
         path.pop_back();
     }
@@ -82,9 +82,9 @@ bool NtxFile::Impl::SettleBackward() {
     while (!path.empty()) {
         const Frame& top = path.back();
         if (top.slot >= 0) {
-            const uint8_t* data = Load(top.page);
+            uint8_t* data = Load(top.page);
             if (data == nullptr) return false;
-            return StandOn(PageView(const_cast<uint8_t*>(data), geometry()), top.slot);
+            return StandOn(PageView(data, geometry()), top.slot);
         }
         path.pop_back();
         // Coming back out of child c, the key before that subtree is c - 1.
@@ -98,9 +98,9 @@ bool NtxFile::Impl::DescendPath(const SlotTest& at_or_after) {
     SetEnd();
     uint32_t page = header.head.root;
     for (;;) {
-        const uint8_t* data = Load(page);
+        uint8_t* data = Load(page);
         if (data == nullptr) return false;
-        const PageView view(const_cast<uint8_t*>(data), geometry());
+        const PageView view(data, geometry());
         int low = 0;
         int high = view.Count();
         while (low < high) {
@@ -210,9 +210,9 @@ bool NtxFile::Impl::Step(bool forward) {
     }
     if (!CountStep(forward ? 1 : -1)) return false;
     Frame& top = path.back();
-    const uint8_t* data = Load(top.page);
+    uint8_t* data = Load(top.page);
     if (data == nullptr) return false;
-    const PageView view(const_cast<uint8_t*>(data), geometry());
+    const PageView view(data, geometry());
     bool moved = false;
     if (forward) {
         if (view.IsLeaf()) {

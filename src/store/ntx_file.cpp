@@ -118,7 +118,7 @@ bool NtxFile::Impl::RefreshHead() {
     return true;
 }
 
-const uint8_t* NtxFile::Impl::Load(uint32_t offset) {
+uint8_t* NtxFile::Impl::Load(uint32_t offset) {
     if (uint8_t* cached = cache.Find(offset)) return cached;
     if (offset == 0 || offset % kPageSize != 0 || uint64_t{offset} + kPageSize > file_size) {
         Fail("index page pointer out of place");

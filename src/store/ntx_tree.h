@@ -82,8 +82,7 @@ struct NtxFile::Impl {
     void Unmap();
     bool RefreshHead();
     bool RefreshFileSize();
-    const uint8_t* Load(uint32_t offset);
-    uint8_t* LoadForUpdate(uint32_t offset) { return const_cast<uint8_t*>(Load(offset)); }
+    uint8_t* Load(uint32_t offset);  // checked, cached; nullptr (and error) on failure
     bool WritePage(uint32_t offset);
     uint8_t* AllocatePage(uint32_t* offset);
     bool WriteHead();

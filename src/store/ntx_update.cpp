@@ -78,7 +78,7 @@ bool NtxFile::Impl::InsertIntoPath(uint32_t child, uint32_t item_recno, const ui
     ItemList items(g);
     for (size_t depth = path.size(); depth-- > 0;) {
         const Frame frame = path[depth];
-        uint8_t* data = LoadForUpdate(frame.page);
+        uint8_t* data = Load(frame.page);
         if (data == nullptr) return false;
         PageView page(data, g);
         if (page.Count() < g.max_items) {
@@ -122,7 +122,7 @@ bool NtxFile::Impl::Remove(std::string_view old_key, uint32_t old_recno) {
     bool removed = ReplaceByPredecessor();
     if (removed) {
         const Frame leaf = path.back();
-        uint8_t* data = LoadForUpdate(leaf.page);
+        uint8_t* data = Load(leaf.page);
         removed = data != nullptr;
         if (removed) {
             PageView(data, geometry()).RemoveAt(leaf.slot);
@@ -138,17 +138,17 @@ bool NtxFile::Impl::Remove(std::string_view old_key, uint32_t old_recno) {
 // subtree, and the path is extended to that key's leaf, which is where the removal happens.
 bool NtxFile::Impl::ReplaceByPredecessor() {
     const Frame entry = path.back();
-    const uint8_t* data = Load(entry.page);
+    uint8_t* data = Load(entry.page);
     if (data == nullptr) return false;
-    const PageView entry_view(const_cast<uint8_t*>(data), geometry());
+    const PageView entry_view(data, geometry());
     if (entry_view.IsLeaf()) return true;
     if (!PushRightmost(entry_view.Child(entry.slot))) return false;
     const Frame leaf = path.back();
     if (leaf.slot < 0) return Fail("empty index page below a key");
-    const uint8_t* leaf_data = Load(leaf.page);
-    uint8_t* entry_data = LoadForUpdate(entry.page);
+    uint8_t* leaf_data = Load(leaf.page);
+    uint8_t* entry_data = Load(entry.page);
     if (leaf_data == nullptr || entry_data == nullptr) return false;
-    const PageView leaf_view(const_cast<uint8_t*>(leaf_data), geometry());
+    const PageView leaf_view(leaf_data, geometry());
     PageView(entry_data, geometry())
         .SetEntry(entry.slot, leaf_view.Recno(leaf.slot), leaf_view.Key(leaf.slot));
     return WritePage(entry.page);
@@ -160,13 +160,13 @@ bool NtxFile::Impl::Rebalance(size_t depth) {
     const ntx::Geometry& g = geometry();
     for (; depth > 0; --depth) {
         const uint32_t page_offset = path[depth].page;
-        uint8_t* data = LoadForUpdate(page_offset);
+        uint8_t* data = Load(page_offset);
         if (data == nullptr) return false;
         PageView page(data, g);
         if (page.Count() >= g.half) return true;
         const uint32_t parent_offset = path[depth - 1].page;
         const int c = path[depth - 1].slot;
-        uint8_t* parent_data = LoadForUpdate(parent_offset);
+        uint8_t* parent_data = Load(parent_offset);
         if (parent_data == nullptr) return false;
         PageView parent(parent_data, g);
         const bool has_left = c > 0;
@@ -174,7 +174,7 @@ bool NtxFile::Impl::Rebalance(size_t depth) {
         if (!has_left && !has_right) continue;  // a lone child: the parent's own fill decides
 
         const uint32_t sibling_offset = parent.Child(has_left ? c - 1 : c + 1);
-        uint8_t* sibling_data = LoadForUpdate(sibling_offset);
+        uint8_t* sibling_data = Load(sibling_offset);
         if (sibling_data == nullptr) return false;
         PageView sibling(sibling_data, g);
         if (sibling.Count() > g.half) {
@@ -184,7 +184,7 @@ bool NtxFile::Impl::Rebalance(size_t depth) {
         if (has_left && has_right) {
             // The left sibling cannot spare a key; perhaps the right one can.
             const uint32_t right_offset = parent.Child(c + 1);
-            uint8_t* right_data = LoadForUpdate(right_offset);
+            uint8_t* right_data = Load(right_offset);
             if (right_data == nullptr) return false;
             PageView right(right_data, g);
             if (right.Count() > g.half) {
@@ -207,9 +207,9 @@ bool NtxFile::Impl::Rebalance(size_t depth) {
 
 bool NtxFile::Impl::CollapseRoot() {
     for (int guard = 0; guard < ntx::kMaxDepth; ++guard) {
-        const uint8_t* data = Load(header.head.root);
+        uint8_t* data = Load(header.head.root);
         if (data == nullptr) return false;
-        const PageView root(const_cast<uint8_t*>(data), geometry());
+        const PageView root(data, geometry());
         if (root.Count() > 0 || root.IsLeaf()) return true;
         header.head.root = root.Child(0);
     }

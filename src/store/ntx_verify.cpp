@@ -22,7 +22,7 @@ bool NtxFile::Impl::Verify(const std::function<void(std::string_view, uint32_t)>
 bool NtxFile::Impl::VerifyPage(Walk& walk, uint32_t offset, int depth) {
     const std::string where = "index page at " + std::to_string(offset);
     if (depth >= ntx::kMaxDepth) return Fail("index tree too deep");
-    const uint8_t* data = Load(offset);
+    uint8_t* data = Load(offset);
     if (data == nullptr) return false;
     if (walk.visited[offset / ntx::kPageSize]) return Fail(where + " is reached twice");
     walk.visited[offset / ntx::kPageSize] = true;
