@@ -15,10 +15,18 @@ namespace fs = std::filesystem;
 
 class ZotoolDatasetsTest : public ::testing::Test {
   protected:
+    // $ZOTOOL, else the zotool of the build these tests belong to.
     void SetUp() override {
-        const char* zotool = std::getenv("ZOTOOL");
-        if (zotool == nullptr || !fs::exists(zotool)) GTEST_SKIP() << "ZOTOOL names no program";
-        zotool_ = zotool;
+        if (const char* zotool = std::getenv("ZOTOOL")) {
+            zotool_ = zotool;
+        } else {
+#ifdef ZO_BINARY_DIR
+            zotool_ = ZO_BINARY_DIR "/tools/zotool/zotool";
+#else
+            GTEST_SKIP() << "no zotool to run";
+#endif
+        }
+        ASSERT_TRUE(fs::exists(zotool_)) << zotool_;
     }
 
     // Runs zotool with `args`; its standard output, and its exit status in *status.
