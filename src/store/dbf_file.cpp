@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 
 #include "platform/ascii_case.h"
 #include "platform/trace.h"
@@ -202,12 +201,7 @@ void DbfFile::UnlockHeader() {
 }
 
 bool DbfFile::WriteHead(int32_t count) {
-    std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    header_.year = local.tm_year + 1900;
-    header_.month = local.tm_mon + 1;
-    header_.day = local.tm_mday;
+    StampToday(&header_);
     header_.record_count = static_cast<uint32_t>(count);
     std::string head = SerializeDbfHeaderHead(header_);
     if (!PwriteAll(fd_, head.data(), head.size(), 0)) return false;

@@ -1,6 +1,7 @@
 #include "store/dbf_header.h"
 
 #include <cstring>
+#include <ctime>
 #include <set>
 
 #include "platform/ascii_case.h"
@@ -154,6 +155,15 @@ bool LayoutDbfFields(std::vector<DbfField>* fields, int* header_length, int* rec
     *header_length = kDbfHeaderSize + kDbfDescriptorSize * static_cast<int>(fields->size()) + 2;
     if (*header_length > 65535) return Fail(error, "too many fields");
     return true;
+}
+
+void StampToday(DbfHeader* header) {
+    std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    header->year = local.tm_year + 1900;
+    header->month = local.tm_mon + 1;
+    header->day = local.tm_mday;
 }
 
 std::string SerializeDbfHeaderHead(const DbfHeader& header) {

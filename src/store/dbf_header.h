@@ -47,6 +47,9 @@ bool LayoutDbfFields(std::vector<DbfField>* fields, int* header_length, int* rec
 // and the 0x00 pad: exactly header_length bytes.
 std::string SerializeDbfHeader(const DbfHeader& header);
 
+// Sets the header's last-update date to today (local time).
+void StampToday(DbfHeader* header);
+
 // The 12 leading header bytes that change while a table is written: version, date, count,
 // header and record lengths.
 std::string SerializeDbfHeaderHead(const DbfHeader& header);

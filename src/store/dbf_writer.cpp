@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace store {
 namespace {
@@ -68,12 +67,7 @@ bool DbfWriter::Add(const char* record) {
 bool DbfWriter::Commit(std::string* error) {
     if (fd_ < 0) return false;
     buffer_ += '\x1A';
-    std::time_t now = std::time(nullptr);
-    std::tm local = {};
-    localtime_r(&now, &local);
-    header_.year = local.tm_year + 1900;
-    header_.month = local.tm_mon + 1;
-    header_.day = local.tm_mday;
+    StampToday(&header_);
     bool ok = FlushBuffer() && WriteAt(fd_, SerializeDbfHeaderHead(header_), 0) && fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;

@@ -237,6 +237,7 @@ class Wdbase {
     int FieldIndexOf(const char* name) const;  // 0-based, -1
     int FieldIndexOf(int field) const;
     std::string_view FieldBytes(int index) const;
+    std::string_view FieldText(int index, int trim, int strip) const;
     bool BeginChange();
     int PutField(int index, std::string_view text);
     int WriteNumber(int index, double value);

@@ -102,24 +102,28 @@ char Wdbase::ReadChar(int field) {
 }
 char Wdbase::ReadChar(const char* name) { return ReadChar(FieldNo(name)); }
 
-std::string Wdbase::Read(int field, int trim, int strip) {
-    int i = FieldIndexOf(field);
-    if (i < 0) return "";
-    std::string_view text = FieldBytes(i);
+std::string_view Wdbase::FieldText(int index, int trim, int strip) const {
+    std::string_view text = FieldBytes(index);
     if (trim || strip) {
         size_t end = text.size();
         while (end > 0 && (text[end - 1] == ' ' || (strip && text[end - 1] == '\0'))) --end;
         text = text.substr(0, end);
     }
-    return std::string(text);
+    return text;
+}
+
+std::string Wdbase::Read(int field, int trim, int strip) {
+    int i = FieldIndexOf(field);
+    return i < 0 ? std::string() : std::string(FieldText(i, trim, strip));
 }
 std::string Wdbase::Read(const char* name, int trim, int strip) { return Read(FieldNo(name), trim, strip); }
 
 int Wdbase::ReadString(int field, char* buffer, int size, int trim, int strip) {
     if (buffer == nullptr || size < 1) return 0;
     buffer[0] = '\0';
-    if (FieldIndexOf(field) < 0) return 0;
-    std::string text = Read(field, trim, strip);
+    int i = FieldIndexOf(field);
+    if (i < 0) return 0;
+    std::string_view text = FieldText(i, trim, strip);
     size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';

@@ -91,6 +91,24 @@ std::vector<IndexFile> GivenIndexes(const std::vector<std::string>& given) {
     return found;
 }
 
+// The indexes a command works on: those given with --index, else the table's own.
+std::vector<IndexFile> WorkIndexes(const std::string& host, store::DbfFile& dbf) {
+    return options.indexes.empty() ? IndexesBeside(host, dbf, true) : GivenIndexes(options.indexes);
+}
+
+// Binds `db` to the table `host` and index files beside it (names without extension).
+bool BindTable(Wdbase& db, const std::string& host, const std::vector<std::string>& names,
+               const std::vector<std::string>& keys) {
+    std::vector<const char*> name_ptrs, key_ptrs;
+    for (size_t i = 0; i < names.size(); ++i) {
+        name_ptrs.push_back(names[i].c_str());
+        key_ptrs.push_back(keys[i].c_str());
+    }
+    return names.size() <= kWdbaseMaxIndexes &&
+           db.SetFiles(Directory(host).c_str(), Stem(host).c_str(), static_cast<int>(names.size()),
+                       name_ptrs.data(), key_ptrs.data());
+}
+
 // --- info -------------------------------------------------------------------------------------
 
 int RunInfo() {
@@ -205,8 +223,7 @@ int RunVerify() {
     store::DbfFile dbf;
     std::string host;
     if (!OpenTable(options.file, &dbf, &host)) return 1;
-    std::vector<IndexFile> indexes =
-        options.indexes.empty() ? IndexesBeside(host, dbf, true) : GivenIndexes(options.indexes);
+    std::vector<IndexFile> indexes = WorkIndexes(host, dbf);
     int status = 0;
     std::printf("%s: %ld records\n", BaseName(host).c_str(), static_cast<long>(dbf.RecordCount()));
     for (const IndexFile& index : indexes) {
@@ -228,8 +245,7 @@ int RunReindex() {
     store::DbfFile dbf;
     std::string host;
     if (!OpenTable(options.file, &dbf, &host)) return 1;
-    std::vector<IndexFile> indexes =
-        options.indexes.empty() ? IndexesBeside(host, dbf, true) : GivenIndexes(options.indexes);
+    std::vector<IndexFile> indexes = WorkIndexes(host, dbf);
     int status = 0;
     for (IndexFile& index : indexes) {
         if (!options.key.empty()) index.expression = options.key;
@@ -253,8 +269,7 @@ int RunPack() {
     store::DbfFile dbf;
     std::string host;
     if (!OpenTable(options.file, &dbf, &host)) return 1;
-    std::vector<IndexFile> indexes =
-        options.indexes.empty() ? IndexesBeside(host, dbf, true) : GivenIndexes(options.indexes);
+    std::vector<IndexFile> indexes = WorkIndexes(host, dbf);
     dbf.Close();
     std::vector<std::string> names, keys;
     for (const IndexFile& index : indexes) {
@@ -265,16 +280,8 @@ int RunPack() {
         names.push_back(Stem(index.path));
         keys.push_back(index.expression);
     }
-    std::vector<const char*> name_ptrs, key_ptrs;
-    for (size_t i = 0; i < names.size(); ++i) {
-        name_ptrs.push_back(names[i].c_str());
-        key_ptrs.push_back(keys[i].c_str());
-    }
     Wdbase db;
-    if (names.size() > kWdbaseMaxIndexes ||
-        !db.SetFiles(Directory(host).c_str(), Stem(host).c_str(), static_cast<int>(names.size()),
-                     name_ptrs.data(), key_ptrs.data()) ||
-        !db.Open()) {
+    if (!BindTable(db, host, names, keys) || !db.Open()) {
         std::fprintf(stderr, "zotool table pack: cannot open %s with its indexes\n", host.c_str());
         return 1;
     }
@@ -333,16 +340,8 @@ int RunLoad() {
         names.push_back(Stem(spec.substr(0, colon)));
         keys.push_back(spec.substr(colon + 1));
     }
-    std::vector<const char*> name_ptrs, key_ptrs;
-    for (size_t i = 0; i < names.size(); ++i) {
-        name_ptrs.push_back(names[i].c_str());
-        key_ptrs.push_back(keys[i].c_str());
-    }
     Wdbase db;
-    if (host.empty() || names.size() > kWdbaseMaxIndexes ||
-        !db.SetFiles(Directory(host).c_str(), Stem(host).c_str(), static_cast<int>(names.size()),
-                     name_ptrs.data(), key_ptrs.data()) ||
-        !db.CreateDb(fields.data()) || !db.Open()) {
+    if (host.empty() || !BindTable(db, host, names, keys) || !db.CreateDb(fields.data()) || !db.Open()) {
         std::fprintf(stderr, "zotool table load: cannot create %s\n", options.file.c_str());
         return 1;
     }

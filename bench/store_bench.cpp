@@ -1,0 +1,180 @@
+// The record store on a table of ZO_BENCH_RECORDS records (default 1,000,000) of about 89
+// bytes: ID C(7) (a shuffled permutation of 1..N printed "%7d"), NAME C(40), CODE C(10),
+// QTY N(10,3), PRICE N(12,2), FLAG L, DATA D, with indexes on ID and on NAME.
+//
+// The table is written once into ZO_BENCH_DIR (default /tmp/zotable-bench) by the Create
+// benchmark; the others work on it. bench/run.sh compares the figures with other engines.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "store/wdbase.h"
+
+namespace {
+
+int32_t Records() {
+    const char* n = std::getenv("ZO_BENCH_RECORDS");
+    return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : 1000000;
+}
+
+std::string Dir() {
+    const char* d = std::getenv("ZO_BENCH_DIR");
+    std::string dir = d != nullptr && *d != '\0' ? d : "/tmp/zotable-bench";
+    std::filesystem::create_directories(dir);
+    return dir + "/";
+}
+
+const WDBASE_FIELD kFields[] = {
+    {"ID", 'C', 7, 0, 0},     {"NAME", 'C', 40, 0, 0}, {"CODE", 'C', 10, 0, 0}, {"QTY", 'N', 10, 3, 0},
+    {"PRICE", 'N', 12, 2, 0}, {"FLAG", 'L', 1, 0, 0},  {"DATA", 'D', 8, 0, 0},  {}};
+
+void Bind(Wdbase& db, const char* table, bool with_indexes) {
+    const char* names[] = {"BENCH_ID", "BENCH_NM"};
+    const char* keys[] = {"ID", "NAME"};
+    db.SetFiles(Dir().c_str(), table, with_indexes ? 2 : 0, names, keys);
+}
+
+std::vector<int32_t> ShuffledIds(int32_t n, unsigned seed) {
+    std::vector<int32_t> ids(static_cast<size_t>(n));
+    std::iota(ids.begin(), ids.end(), 1);
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(seed));
+    return ids;
+}
+
+// Fills the current record of `db` from record number i with id `id`.
+void FillRecord(Wdbase& db, int32_t i, int32_t id) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%7d", static_cast<int>(id));
+    db.WriteString(1, text);
+    std::snprintf(text, sizeof text, "CUSTOMER %08d %s", static_cast<int>(id * 7919 % 1000003),
+                  i % 3 ? "NORTH" : "SOUTH");
+    db.WriteString(2, text);
+    std::snprintf(text, sizeof text, "C%06d", static_cast<int>(i % 50000));
+    db.WriteString(3, text);
+    db.WriteDouble(4, (i % 100000) / 8.0);
+    db.WriteDouble(5, (id % 1000000) / 4.0);
+    db.WriteChar(6, i % 2 ? 'T' : 'F');
+    db.WriteString(7, Wdbase::MakeDate(1990 + i % 30, 1 + i % 12, 1 + i % 28).c_str());
+}
+
+// Writes the table (without indexes) through the public interface, as a program would.
+void BM_Create(benchmark::State& state) {
+    int32_t n = Records();
+    std::vector<int32_t> ids = ShuffledIds(n, 42);
+    for (auto _ : state) {
+        Wdbase db;
+        Bind(db, "BENCH", true);
+        for (int k = 1; k <= 2; ++k) db.Unlink(k);
+        Wdbase plain;
+        Bind(plain, "BENCH", false);
+        plain.CreateDb(kFields);
+        plain.Open();
+        Wdbase::FlushSet(0);
+        for (int32_t i = 0; i < n; ++i) {
+            plain.AppendBlank();
+            FillRecord(plain, i + 1, ids[static_cast<size_t>(i)]);
+        }
+        Wdbase::FlushSet(1);
+        plain.Close();
+    }
+    state.counters["records"] = n;
+}
+BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Builds both indexes of the table from scratch (bulk build by sorting).
+void BM_CreateIdx(benchmark::State& state) {
+    int k = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Wdbase db;
+        Bind(db, "BENCH", true);
+        db.Unlink(k);
+        if (!db.Open() || !db.CreateIdx(k)) state.SkipWithError("index build failed");
+    }
+}
+BENCHMARK(BM_CreateIdx)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Record order, three fields read per record.
+void BM_Scan(benchmark::State& state) {
+    Wdbase db;
+    Bind(db, "BENCH", true);
+    if (!db.Open()) state.SkipWithError("no table: run BM_Create first");
+    char id[16], name[48];
+    double total = 0;
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        for (int on = db.Top(); on; on = db.Next()) {
+            db.ReadString(1, id, sizeof id, 0, 0);
+            db.ReadString(2, name, sizeof name, 1, 1);
+            total += db.ReadDouble(4);
+        }
+        bytes += static_cast<int64_t>(db.RecCount()) * 89;
+    }
+    benchmark::DoNotOptimize(total);
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Warm random seeks by id, each followed by a field read.
+void BM_Seek(benchmark::State& state) {
+    Wdbase db;
+    Bind(db, "BENCH", true);
+    if (!db.Open()) state.SkipWithError("no table: run BM_Create first");
+    db.SelectIdx(1);
+    int32_t n = db.RecCount();
+    std::mt19937 random(7);
+    std::vector<std::string> keys(4096);
+    for (std::string& k : keys) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%7d", static_cast<int>(random() % static_cast<unsigned>(n) + 1));
+        k = text;
+    }
+    size_t i = 0, found = 0;
+    char name[48];
+    for (auto _ : state) {
+        found += db.Seek(keys[i++ & 4095].c_str()) == 1;
+        db.ReadString(2, name, sizeof name, 1, 1);
+    }
+    if (found != i) state.SkipWithError("a seek missed");
+    state.SetItemsProcessed(static_cast<int64_t>(i));
+}
+BENCHMARK(BM_Seek)->MinTime(1.0);
+
+// Appends with both indexes kept, then packs them away again (deleted) — on a copy.
+void BM_AppendTwoIndexes(benchmark::State& state) {
+    int32_t n = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        Wdbase db;
+        Bind(db, "BENCH", true);
+        if (!db.Open()) state.SkipWithError("no table: run BM_Create first");
+        int32_t base = db.RecCount();
+        for (int32_t i = 0; i < n; ++i) {
+            db.AppendBlank();
+            FillRecord(db, base + i + 1, base + i + 1);
+            db.Delete();
+        }
+        db.Flush();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_AppendTwoIndexes)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Removes the deleted records the append benchmark left and rebuilds both indexes.
+void BM_Pack(benchmark::State& state) {
+    for (auto _ : state) {
+        Wdbase db;
+        Bind(db, "BENCH", true);
+        if (!db.Open() || !db.Pack()) state.SkipWithError("pack failed");
+    }
+}
+BENCHMARK(BM_Pack)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
