@@ -1,4 +1,5 @@
 // Function calls: the built-in functions, IIF() and host functions.
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -1,4 +1,5 @@
 // Literals, fields and operators.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>

@@ -213,7 +213,8 @@ bool Print(double value, int width, int decimals, char* out) {
 
 void FormatNumberTo(double value, int width, int decimals, char* out) {
     if (width < 1) width = 10;
-    if (decimals < 0) decimals = 0;
+    // More decimals than the width could never print; capping here keeps the digit work small.
+    decimals = std::clamp(decimals, 0, width);
     if (!std::isfinite(value) || !Print(value, width, decimals, out)) FillAsterisks(width, out);
 }
 

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{999.996, 6, 2, "1000.0"}, FormatCase{12.345, 4, 2, "12.3"}, FormatCase{12.5, 2, 2, "13"},
         // Width below 1 means 10; negative decimals mean none.
         FormatCase{42, 0, 0, "        42"}, FormatCase{42.7, 4, -1, "  43"},
-        FormatCase{1e15, 20, 0, "    1000000000000000"}, FormatCase{1234567.891, 12, 3, " 1234567.891"},
+        FormatCase{1.5, 6, 1000000000, "1.5000"}, FormatCase{1e15, 20, 0, "    1000000000000000"},
+        FormatCase{1234567.891, 12, 3, " 1234567.891"},
         // Far from everyday magnitudes the digits come the long way; the result is the same kind.
         FormatCase{1.5e17, 20, 0, "  150000000000000000"}, FormatCase{-1.234e-9, 16, 12, " -0.000000001234"},
         FormatCase{123456789.123456789, 20, 5, "     123456789.12346"},
