@@ -181,6 +181,12 @@ bool DbfFile::ReadRecord(int32_t recno, char* out) {
         return true;
     }
     uint64_t at = static_cast<uint64_t>(header_.header_length) + static_cast<uint64_t>(recno - 1) * rl;
+    bool in_window = map_ != nullptr && at >= map_start_ && at + rl <= map_start_ + map_size_;
+    // Reading on from the previous record moves the window; a jump elsewhere (a seek) reads just
+    // the record, so random access does not remap megabytes per record.
+    bool onward = at == last_read_end_;
+    last_read_end_ = at + rl;
+    if (!in_window && !onward) return PreadAll(fd_, out, rl, at);
     if (!MapWindow(at, rl)) return false;
     std::memcpy(out, map_ + (at - map_start_), rl);
     return true;

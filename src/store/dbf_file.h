@@ -85,6 +85,7 @@ class DbfFile {
     const char* map_ = nullptr;  // the window [map_start_, map_start_ + map_size_) of the file
     uint64_t map_start_ = 0;
     uint64_t map_size_ = 0;
+    uint64_t last_read_end_ = 0;  // file offset just after the last record read
 };
 
 }  // namespace store
