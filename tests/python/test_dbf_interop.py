@@ -155,5 +155,53 @@ class WeWritePeersRead(unittest.TestCase):
                 self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
 
 
+@unittest.skipUnless(ZOTOOL and os.path.exists(ZOTOOL), "zotool not built")
+class TableCommands(unittest.TestCase):
+    """zotool table verify / reindex / pack / info on tables written by the loader."""
+
+    def load(self, directory, rows, deleted=()):
+        os.makedirs(directory, exist_ok=True)
+        lines = [("*\t" if n in deleted else "") + "\t".join([row["ID"], row["NAME"]])
+                 for n, row in enumerate(rows)]
+        path = os.path.join(directory, "T.DBF")
+        zotool("load", path, "--fields", "ID C5, NAME C20",
+               "--index", os.path.join(directory, "T_ID.NTX") + ":ID",
+               "--index", os.path.join(directory, "T_NAME.NTX") + ":NAME+ID",
+               stdin="\n".join(lines) + "\n")
+        return path
+
+    def test_verify_finds_a_foreign_index_and_reindex_repairs_it(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = self.load(os.path.join(tmp, "a"), sample_rows(50))
+            self.load(os.path.join(tmp, "b"), sample_rows(60))
+            os.replace(os.path.join(tmp, "b", "T_NAME.NTX"), os.path.join(tmp, "a", "T_NAME.NTX"))
+            verify = subprocess.run([ZOTOOL, "table", "verify", path], capture_output=True, text=True)
+            self.assertEqual(verify.returncode, 1)
+            self.assertIn("WRONG T_NAME.NTX", verify.stdout)
+            self.assertIn("ok    T_ID.NTX: 50 entries", verify.stdout)
+            zotool("reindex", path, "--index", os.path.join(tmp, "a", "T_NAME.NTX"))
+            zotool("verify", path)
+
+    def test_pack_removes_deleted_records_and_keeps_the_indexes_right(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            rows = sample_rows(40)
+            path = self.load(tmp, rows, deleted={0, 7, 39})
+            out = zotool("pack", path)
+            self.assertIn("37 records, 3 removed, 2 index files rebuilt", out)
+            ids = [r["fields"]["ID"] for r in dump(path)]
+            self.assertEqual(ids, [row["ID"] for n, row in enumerate(rows) if n not in (0, 7, 39)])
+            zotool("verify", path)
+            by_id = [r["fields"]["ID"] for r in dump(path, os.path.join(tmp, "T_ID.NTX"))]
+            self.assertEqual(by_id, sorted(ids))
+
+    def test_info_shows_structure_and_index_keys(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = self.load(tmp, sample_rows(3))
+            info = zotool("info", path)
+            self.assertIn("records        3", info)
+            self.assertRegex(info, r"1  ID +C +5  0")
+            self.assertIn('T_NAME.NTX     key "NAME+ID" (25 bytes)', info)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
