@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (k != nullptr) k->Make(view, &key);
         }
     }
-    static volatile double sink;
-    sink = sum;
-    return 0;
+    // Keeps the decoding from being optimised away.
+    return sum != sum ? -1 : 0;
 }
