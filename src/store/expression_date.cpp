@@ -34,7 +34,7 @@ int64_t CivilToDays(int64_t y, int m, int d) {
 }
 
 std::string FormatDate(int year, int month, int day) {
-    char text[16];
+    char text[40];  // room for any three ints, so no date can be cut
     std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
     return text;
 }
