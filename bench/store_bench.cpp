@@ -88,38 +88,57 @@ void BM_Create(benchmark::State& state) {
 }
 BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Builds both indexes of the table from scratch (bulk build by sorting).
+// Builds one index of the table anew (bulk build by sorting): 1 the id, 2 the name.
 void BM_CreateIdx(benchmark::State& state) {
     int k = static_cast<int>(state.range(0));
+    Wdbase db;
+    Bind(db, "BENCH", true);
+    if (!db.Open()) state.SkipWithError("no table: run BM_Create first");
     for (auto _ : state) {
-        Wdbase db;
-        Bind(db, "BENCH", true);
-        db.Unlink(k);
-        if (!db.Open() || !db.CreateIdx(k)) state.SkipWithError("index build failed");
+        if (!db.CreateIdx(k)) state.SkipWithError("index build failed");
     }
 }
 BENCHMARK(BM_CreateIdx)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Record order, three fields read per record.
+double ScanReadingThreeFields(Wdbase& db) {
+    char id[16], name[48];
+    double total = 0;
+    for (int on = db.Top(); on; on = db.Next()) {
+        db.ReadString(1, id, sizeof id, 0, 0);
+        db.ReadString(2, name, sizeof name, 1, 1);
+        total += db.ReadDouble(4);
+    }
+    return total;
+}
+
+// Repeated scans with one handle, as a program searching a table again and again.
 void BM_Scan(benchmark::State& state) {
     Wdbase db;
     Bind(db, "BENCH", true);
     if (!db.Open()) state.SkipWithError("no table: run BM_Create first");
-    char id[16], name[48];
-    double total = 0;
     int64_t bytes = 0;
     for (auto _ : state) {
-        for (int on = db.Top(); on; on = db.Next()) {
-            db.ReadString(1, id, sizeof id, 0, 0);
-            db.ReadString(2, name, sizeof name, 1, 1);
-            total += db.ReadDouble(4);
-        }
+        benchmark::DoNotOptimize(ScanReadingThreeFields(db));
         bytes += static_cast<int64_t>(db.RecCount()) * 89;
     }
-    benchmark::DoNotOptimize(total);
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The first scan of a freshly opened handle (the file in the page cache, nothing mapped yet).
+void BM_ScanFreshHandle(benchmark::State& state) {
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        Wdbase db;
+        Bind(db, "BENCH", true);
+        if (!db.Open()) state.SkipWithError("no table: run BM_Create first");
+        benchmark::DoNotOptimize(ScanReadingThreeFields(db));
+        bytes += static_cast<int64_t>(db.RecCount()) * 89;
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ScanFreshHandle)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Warm random seeks by id, each followed by a field read.
 void BM_Seek(benchmark::State& state) {

@@ -18,8 +18,6 @@ namespace {
 
 constexpr char kEndMark = '\x1A';
 constexpr size_t kBatchBytes = 1 << 20;
-constexpr uint64_t kWindowBytes = 8 << 20;
-constexpr uint64_t kPageBytes = 65536;  // a multiple of every page size Linux uses
 
 bool PreadAll(int fd, void* buf, size_t n, uint64_t at) {
     auto* p = static_cast<char*>(buf);
@@ -104,9 +102,7 @@ bool DbfFile::Open(const std::string& host_path, bool read_only, std::string* er
 void DbfFile::Close() {
     if (fd_ < 0) return;
     FlushAppends();
-    if (map_ != nullptr) munmap(const_cast<char*>(map_), map_size_);
-    map_ = nullptr;
-    map_start_ = map_size_ = 0;
+    Unmap();
     ::close(fd_);
     fd_ = -1;
     written_ = false;
@@ -157,19 +153,28 @@ int32_t DbfFile::Refresh() {
     return count_;
 }
 
-bool DbfFile::MapWindow(uint64_t at, uint64_t length) {
-    if (map_ != nullptr && at >= map_start_ && at + length <= map_start_ + map_size_) return true;
+bool DbfFile::MapCovering(uint64_t at, uint64_t length) {
+    if (at + length <= map_valid_) return true;
     uint64_t file_size = 0;
     if (!FileSize(fd_, &file_size) || file_size < at + length) return false;
-    uint64_t start = at & ~(kPageBytes - 1);
-    uint64_t size = std::min(file_size - start, std::max(kWindowBytes, at + length - start));
-    void* m = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, static_cast<off_t>(start));
-    if (m == MAP_FAILED) return false;
-    if (map_ != nullptr) munmap(const_cast<char*>(map_), map_size_);
-    map_ = static_cast<const char*>(m);
-    map_start_ = start;
-    map_size_ = size;
+    if (at + length > map_size_) {
+        // Map the whole file with room to grow, so that appends do not remap each time. Only
+        // bytes the file is known to hold (map_valid_) are ever read through the mapping.
+        const uint64_t room = file_size + file_size / 2 + (uint64_t{1} << 20);
+        void* m = mmap(nullptr, room, PROT_READ, MAP_SHARED, fd_, 0);
+        if (m == MAP_FAILED) return false;
+        Unmap();
+        map_ = static_cast<const char*>(m);
+        map_size_ = room;
+    }
+    map_valid_ = std::min(file_size, map_size_);
     return true;
+}
+
+void DbfFile::Unmap() {
+    if (map_ != nullptr) munmap(const_cast<char*>(map_), map_size_);
+    map_ = nullptr;
+    map_size_ = map_valid_ = 0;
 }
 
 bool DbfFile::ReadRecord(int32_t recno, char* out) {
@@ -181,14 +186,10 @@ bool DbfFile::ReadRecord(int32_t recno, char* out) {
         return true;
     }
     uint64_t at = static_cast<uint64_t>(header_.header_length) + static_cast<uint64_t>(recno - 1) * rl;
-    bool in_window = map_ != nullptr && at >= map_start_ && at + rl <= map_start_ + map_size_;
-    // Reading on from the previous record moves the window; a jump elsewhere (a seek) reads just
-    // the record, so random access does not remap megabytes per record.
-    bool onward = at == last_read_end_;
-    last_read_end_ = at + rl;
-    if (!in_window && !onward) return PreadAll(fd_, out, rl, at);
-    if (!MapWindow(at, rl)) return false;
-    std::memcpy(out, map_ + (at - map_start_), rl);
+    // Reads go through a shared mapping of the file: no system call per record, and what
+    // another handle or process wrote is seen at once.
+    if (!MapCovering(at, rl)) return PreadAll(fd_, out, rl, at);
+    std::memcpy(out, map_ + at, rl);
     return true;
 }
 

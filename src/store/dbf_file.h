@@ -60,7 +60,9 @@ class DbfFile {
     int fd() const { return fd_; }
 
   private:
-    bool MapWindow(uint64_t at, uint64_t length);
+    // True when [at, at + length) of the file can be read through map_.
+    bool MapCovering(uint64_t at, uint64_t length);
+    void Unmap();
     int32_t CountFromFile(uint64_t size, uint32_t header_count) const;
     bool ReadHeaderCount(uint32_t* count);
     bool PrepareForWrite();
@@ -82,10 +84,9 @@ class DbfFile {
     bool batch_ = false;
     bool header_locked_ = false;
     std::string pending_;        // appended records not yet written, the last count_ - PendingFirst() + 1
-    const char* map_ = nullptr;  // the window [map_start_, map_start_ + map_size_) of the file
-    uint64_t map_start_ = 0;
+    const char* map_ = nullptr;  // the file from offset 0, map_size_ bytes of address space
     uint64_t map_size_ = 0;
-    uint64_t last_read_end_ = 0;  // file offset just after the last record read
+    uint64_t map_valid_ = 0;      // bytes of the mapping the file was last seen to hold
 };
 
 }  // namespace store
