@@ -56,8 +56,7 @@ NtxFile::Impl::Scope::Scope(Impl& impl, Access access) {
             return;
         }
     }
-    // An update appends pages at the true end of the file, whatever other writers did.
-    ok_ = impl.RefreshHead() && (access != Access::kUpdate || impl.RefreshFileSize());
+    ok_ = impl.RefreshHead();
 }
 
 bool NtxFile::Impl::Fail(std::string text) {
@@ -120,6 +119,8 @@ bool NtxFile::Impl::RefreshHead() {
 
 uint8_t* NtxFile::Impl::Load(uint32_t offset) {
     if (uint8_t* cached = cache.Find(offset)) return cached;
+    // A page beyond the size last seen may have been appended by another writer since.
+    if (uint64_t{offset} + kPageSize > file_size && !RefreshFileSize()) return nullptr;
     if (offset == 0 || offset % kPageSize != 0 || uint64_t{offset} + kPageSize > file_size) {
         Fail("index page pointer out of place");
         return nullptr;
@@ -153,7 +154,9 @@ bool NtxFile::Impl::WritePage(uint32_t offset) {
 uint8_t* NtxFile::Impl::AllocatePage(uint32_t* offset) {
     // New pages go at the end of the file; pages other writers listed as free are never
     // reused, since where such a list keeps its links is not agreed on. The empty page is
-    // written at once so that the file never claims more than it holds.
+    // written at once so that the file never claims more than it holds. The end is looked up
+    // under the update lock, whatever other writers appended.
+    if (!RefreshFileSize()) return nullptr;
     const uint64_t end = (file_size + kPageSize - 1) / kPageSize * kPageSize;
     if (end + kPageSize > UINT32_MAX) {
         Fail("index file full");
