@@ -59,9 +59,11 @@ def ours(results, name):
 def main():
     with open(sys.argv[1]) as f:
         results = json.load(f)
-    scan, _ = ours(results, "BM_Scan")
+    scan, _ = ours(results, "BM_Scan/")
+    fresh_scan, _ = ours(results, "BM_ScanFreshHandle")
     create, _ = ours(results, "BM_Create")
     build_id, _ = ours(results, "BM_CreateIdx/1")
+    build_name, _ = ours(results, "BM_CreateIdx/2")
     seek, _ = ours(results, "BM_Seek")
     append, append_run = ours(results, "BM_AppendTwoIndexes")
     pack, _ = ours(results, "BM_Pack")
@@ -81,17 +83,26 @@ def main():
 
     print("\nour figures against the targets")
     rate = RECORDS * RECORD_BYTES / scan / 1e9
-    rows = [("scan (GB/s of table, >= 1)", rate, rate >= 1.0),
-            ("create (s, < 1.5)", create, create < 1.5),
-            ("id index bulk build (s, < 0.4)", build_id, build_id < 0.4),
-            ("warm seek + field read (us, < 2)", seek * 1e6, seek * 1e6 < 2.0)]
+    fresh_rate = RECORDS * RECORD_BYTES / fresh_scan / 1e9
+    rebuild_both = build_id + build_name
+    rows = [("scan, open handle (GB/s of table, >= 1)", rate, 1.0, rate >= 1.0),
+            ("scan, fresh handle (GB/s of table, >= 1)", fresh_rate, 1.0, fresh_rate >= 1.0),
+            ("create (s, < 1.5)", create, 1.5, create < 1.5),
+            ("id index bulk build (s, < 0.4)", build_id, 0.4, build_id < 0.4),
+            ("warm seek + field read (us, < 2)", seek * 1e6, 2.0, seek * 1e6 < 2.0)]
+    # Keeping two indexes while appending n records should cost no more than appending them
+    # without indexes and rebuilding both indexes at the new size; packing no more than writing
+    # the table anew and rebuilding both.
     if append is not None:
-        rows.append(("append, two indexes kept (s per %d)" % (append_run["items_per_second"] * append),
-                     append, True))
+        appended = int(append_run["name"].split("/")[1])
+        bound = create * appended / RECORDS + rebuild_both * (RECORDS + appended) / RECORDS
+        rows.append(("append %d, two indexes kept (s)" % appended, append, bound, append <= bound))
     if pack is not None:
-        rows.append(("pack + rebuild of both indexes (s)", pack, True))
-    for label, value, ok in rows:
-        print("%-40s %10.3f  %s" % (label, value, "ok" if ok else "MISSED"))
+        bound = create + rebuild_both
+        rows.append(("pack + rebuild of both indexes (s)", pack, bound, pack <= bound))
+    print("%-42s %10s %10s" % ("", "ours", "target"))
+    for label, value, target, ok in rows:
+        print("%-42s %10.3f %10.3f  %s" % (label, value, target, "ok" if ok else "MISSED"))
 
 
 if __name__ == "__main__":
