@@ -65,7 +65,8 @@ def main():
     build_id, _ = ours(results, "BM_CreateIdx/1")
     build_name, _ = ours(results, "BM_CreateIdx/2")
     seek, _ = ours(results, "BM_Seek")
-    append, append_run = ours(results, "BM_AppendTwoIndexes")
+    append, append_run = ours(results, "BM_AppendTwoIndexes/100000/0")
+    append_bulk, append_bulk_run = ours(results, "BM_AppendTwoIndexes/100000/1")
     pack, _ = ours(results, "BM_Pack")
 
     peers = {}
@@ -93,10 +94,13 @@ def main():
     # Keeping two indexes while appending n records should cost no more than appending them
     # without indexes and rebuilding both indexes at the new size; packing no more than writing
     # the table anew and rebuilding both.
-    if append is not None:
-        appended = int(append_run["name"].split("/")[1])
+    for label, seconds, run in (("each commit written", append, append_run),
+                                ("flushing off", append_bulk, append_bulk_run)):
+        if seconds is None:
+            continue
+        appended = int(run["name"].split("/")[1])
         bound = create * appended / RECORDS + rebuild_both * (RECORDS + appended) / RECORDS
-        rows.append(("append %d, two indexes kept (s)" % appended, append, bound, append <= bound))
+        rows.append(("append %d, 2 indexes, %s (s)" % (appended, label), seconds, bound, seconds <= bound))
     if pack is not None:
         bound = create + rebuild_both
         rows.append(("pack + rebuild of both indexes (s)", pack, bound, pack <= bound))

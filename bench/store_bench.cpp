@@ -165,24 +165,29 @@ void BM_Seek(benchmark::State& state) {
 }
 BENCHMARK(BM_Seek)->MinTime(1.0);
 
-// Appends with both indexes kept, then packs them away again (deleted) — on a copy.
+// Appends n records with both indexes kept, deleted again for the pack benchmark to remove.
+// Second argument 0: every commit reaches the files (other programs see each record at once);
+// 1: flushing off (FlushSet(0)), as bulk work runs, records and keys written together.
 void BM_AppendTwoIndexes(benchmark::State& state) {
     int32_t n = static_cast<int32_t>(state.range(0));
+    const bool bulk = state.range(1) != 0;
     for (auto _ : state) {
         Wdbase db;
         Bind(db, "BENCH", true);
         if (!db.Open()) state.SkipWithError("no table: run BM_Create first");
         int32_t base = db.RecCount();
+        if (bulk) Wdbase::FlushSet(0);
         for (int32_t i = 0; i < n; ++i) {
             db.AppendBlank();
             FillRecord(db, base + i + 1, base + i + 1);
             db.Delete();
         }
-        db.Flush();
+        Wdbase::FlushSet(1);
+        if (!db.Flush()) state.SkipWithError("flush failed");
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_AppendTwoIndexes)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AppendTwoIndexes)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Removes the deleted records the append benchmark left and rebuilds both indexes.
 void BM_Pack(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/trace.h"
 #include "store/ntx_tree.h"
 
 namespace store {
@@ -119,8 +120,14 @@ bool NtxFile::Impl::RefreshHead() {
 
 uint8_t* NtxFile::Impl::Load(uint32_t offset) {
     if (uint8_t* cached = cache.Find(offset)) return cached;
-    // A page beyond the size last seen may have been appended by another writer since.
-    if (uint64_t{offset} + kPageSize > file_size && !RefreshFileSize()) return nullptr;
+    if (batch_write_failed) {
+        // A changed page that made room could not be written: what the file holds there is stale.
+        Fail("cannot write index page: " + std::string(std::strerror(errno)));
+        return nullptr;
+    }
+    // A page beyond the size last seen may have been appended by another writer since (while
+    // batching we hold the lock, and the size counts pages not yet written).
+    if (uint64_t{offset} + kPageSize > file_size && !batching && !RefreshFileSize()) return nullptr;
     if (offset == 0 || offset % kPageSize != 0 || uint64_t{offset} + kPageSize > file_size) {
         Fail("index page pointer out of place");
         return nullptr;
@@ -140,9 +147,19 @@ uint8_t* NtxFile::Impl::Load(uint32_t offset) {
     return page;
 }
 
+bool NtxFile::Impl::PutPage(uint32_t offset, const uint8_t* page) {
+    return WriteFully(fd, page, kPageSize, offset);
+}
+
 bool NtxFile::Impl::WritePage(uint32_t offset) {
     const uint8_t* page = cache.Find(offset);
-    if (page == nullptr || !WriteFully(fd, page, kPageSize, offset)) {
+    if (page != nullptr && batching) {
+        cache.MarkDirty(offset);
+        if (offset + uint64_t{kPageSize} > file_size) file_size = offset + uint64_t{kPageSize};
+        return true;
+    }
+    if (page == nullptr || !PutPage(offset, page)) {
+        batch_write_failed = batching;  // the batch's other changed pages went with the cache
         cache.Clear();
         path_valid = false;
         return Fail(std::string("cannot write index page: ") + std::strerror(errno));
@@ -155,8 +172,9 @@ uint8_t* NtxFile::Impl::AllocatePage(uint32_t* offset) {
     // New pages go at the end of the file; pages other writers listed as free are never
     // reused, since where such a list keeps its links is not agreed on. The empty page is
     // written at once so that the file never claims more than it holds. The end is looked up
-    // under the update lock, whatever other writers appended.
-    if (!RefreshFileSize()) return nullptr;
+    // under the update lock, whatever other writers appended (a batch looked it up when it
+    // took the lock, and counts its own pages since).
+    if (!batching && !RefreshFileSize()) return nullptr;
     const uint64_t end = (file_size + kPageSize - 1) / kPageSize * kPageSize;
     if (end + kPageSize > UINT32_MAX) {
         Fail("index file full");
@@ -170,6 +188,14 @@ uint8_t* NtxFile::Impl::AllocatePage(uint32_t* offset) {
 
 bool NtxFile::Impl::WriteHead() {
     header.head.version = static_cast<uint16_t>(header.head.version + 1);
+    if (batching) {
+        head_dirty = true;
+        return true;
+    }
+    return PutHead();
+}
+
+bool NtxFile::Impl::PutHead() {
     uint8_t bytes[ntx::kHeadSize];
     ntx::EncodeHead(header.head, bytes);
     if (!WriteFully(fd, bytes, sizeof bytes, 0)) return Fail("cannot write the index header");
@@ -206,6 +232,12 @@ bool NtxFile::Open(const std::string& host_path, bool read_only) {
 
 void NtxFile::Close() {
     Impl& s = *impl_;
+    if (s.fd >= 0 && !s.ApplyPending()) {
+        platform::Trace("\nNtxFile: changes lost on closing: %s", s.error.c_str());
+    }
+    s.pending.clear();
+    s.pending_bytes = 0;
+    s.deferred = false;
     s.Unmap();
     if (s.fd >= 0) ::close(s.fd);
     s.fd = -1;
@@ -230,6 +262,7 @@ bool NtxFile::Impl::Run(Access access, const std::string_view* whole_key,
     if (whole_key != nullptr && whole_key->size() != static_cast<size_t>(KeySize())) {
         return Fail("key size mismatch");
     }
+    if (!pending.empty() && !ApplyPending()) return false;
     Scope scope(*this, access);
     return scope.ok() && operation();
 }
@@ -274,10 +307,12 @@ std::string_view NtxFile::CurrentKey() const {
 uint32_t NtxFile::CurrentRecno() const { return impl_->on_entry ? impl_->recno : 0; }
 
 bool NtxFile::Insert(std::string_view key, uint32_t recno) {
+    if (impl_->deferred) return impl_->Queue(key, recno, true);
     return impl_->Run(Impl::Access::kUpdate, &key, [&] { return impl_->Insert(key, recno); });
 }
 
 bool NtxFile::Remove(std::string_view key, uint32_t recno) {
+    if (impl_->deferred) return impl_->Queue(key, recno, false);
     return impl_->Run(Impl::Access::kUpdate, &key, [&] { return impl_->Remove(key, recno); });
 }
 

@@ -79,6 +79,15 @@ class NtxFile {
     // are stored. False when no such entry exists.
     bool Remove(std::string_view key, uint32_t recno);
 
+    // With deferred writes on, Insert and Remove only queue the change (true unless the handle
+    // cannot update); the queue is applied in key order under one lock, each changed page
+    // written once, before any other use of this handle, on FlushWrites(), on Close(), or when
+    // it grows large. Other handles see the changes once they are applied. For bulk work: a
+    // change that turns out impossible (removing a missing entry) is reported by the call that
+    // applies the queue. Turning it off applies the queue.
+    void SetDeferredWrites(bool on);
+    bool FlushWrites();
+
     // Walks the whole tree checking every page rule (key counts, the item offset table,
     // key order, child pointers, cycles and shared pages, equal leaf depth) and calls
     // `visit` for every entry in index order. True when the tree is sound; otherwise false

@@ -1,5 +1,7 @@
 #include "store/ntx_page_cache.h"
 
+#include <algorithm>
+
 #include "store/ntx_format.h"
 
 namespace store::ntx {
@@ -45,8 +47,10 @@ uint8_t* PageCache::Insert(uint32_t offset) {
         slot = oldest_;
         Unlink(slot);
         index_.erase(slots_[slot].offset);
+        if (slots_[slot].dirty && writeback_) writeback_(slots_[slot].offset, Buffer(slot));
     }
     slots_[slot].offset = offset;
+    slots_[slot].dirty = false;
     index_[offset] = slot;
     PushFront(slot);
     return Buffer(slot);
@@ -58,6 +62,27 @@ void PageCache::Erase(uint32_t offset) {
     Unlink(it->second);
     free_.push_back(it->second);
     index_.erase(it);
+}
+
+void PageCache::SetWriteback(PageWriter writeback) { writeback_ = std::move(writeback); }
+
+void PageCache::MarkDirty(uint32_t offset) {
+    auto it = index_.find(offset);
+    if (it != index_.end()) slots_[it->second].dirty = true;
+}
+
+bool PageCache::WriteDirty(const PageWriter& write) {
+    std::vector<std::pair<uint32_t, size_t>> dirty;
+    for (const auto& [offset, slot] : index_) {
+        if (slots_[slot].dirty) dirty.emplace_back(offset, slot);
+    }
+    std::sort(dirty.begin(), dirty.end());
+    bool ok = true;
+    for (const auto& [offset, slot] : dirty) {
+        ok = ok && write(offset, Buffer(slot));
+        slots_[slot].dirty = false;
+    }
+    return ok;
 }
 
 void PageCache::Clear() {

@@ -4,6 +4,7 @@
 // that operation touches fewer pages than the cache holds.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +20,15 @@ class PageCache {
     // fills it (or Erases it again when the read fails).
     uint8_t* Insert(uint32_t offset);
     void Erase(uint32_t offset);
+    // Forgets every page, written or not.
     void Clear();
+
+    // Changed pages whose writing waits (an update batch). A dirty page that must make room
+    // is handed to the writeback first; WriteDirty writes the rest in file order.
+    using PageWriter = std::function<bool(uint32_t offset, const uint8_t* page)>;
+    void SetWriteback(PageWriter writeback);
+    void MarkDirty(uint32_t offset);  // the page must be cached
+    bool WriteDirty(const PageWriter& write);
 
   private:
     static constexpr size_t kNone = SIZE_MAX;
@@ -30,6 +39,7 @@ class PageCache {
         uint32_t offset = 0;
         size_t newer = kNone;
         size_t older = kNone;
+        bool dirty = false;
     };
 
     uint8_t* Buffer(size_t slot);
@@ -42,6 +52,7 @@ class PageCache {
     std::unordered_map<uint32_t, size_t> index_;
     size_t newest_ = kNone;
     size_t oldest_ = kNone;
+    PageWriter writeback_;
 };
 
 }  // namespace store::ntx

@@ -69,6 +69,23 @@ struct NtxFile::Impl {
     uint32_t recno = 0;
     int64_t displacement = 0;  // steps since the last absolute positioning
 
+    // Deferred key changes (bulk work with flushing off): queued by Insert and Remove, applied
+    // in key order under one lock by ApplyPending before any other use of the file, on
+    // FlushWrites and Close, or when too many wait.
+    struct PendingChange {
+        std::string key;
+        uint32_t recno;
+        bool insert;
+    };
+    bool deferred = false;
+    std::vector<PendingChange> pending;
+    size_t pending_bytes = 0;
+    // Inside ApplyPending: changed pages and the head stay in the cache until the batch ends
+    // (a dirty page that must make room is written at once).
+    bool batching = false;
+    bool head_dirty = false;
+    bool batch_write_failed = false;
+
     // One public call: checks the handle (and that `whole_key`, when given, is a whole key),
     // takes the lock for `access`, refreshes the header and runs `operation`.
     bool Run(Access access, const std::string_view* whole_key, const std::function<bool()>& operation);
@@ -83,9 +100,15 @@ struct NtxFile::Impl {
     bool RefreshHead();
     bool RefreshFileSize();
     uint8_t* Load(uint32_t offset);  // checked, cached; nullptr (and error) on failure
-    bool WritePage(uint32_t offset);
+    bool WritePage(uint32_t offset);  // at once, or marked dirty while batching
+    bool PutPage(uint32_t offset, const uint8_t* page);
     uint8_t* AllocatePage(uint32_t* offset);
-    bool WriteHead();
+    bool WriteHead();  // counts the change; writes at once unless batching
+    bool PutHead();
+
+    // ntx_batch.cpp: deferred changes.
+    bool Queue(std::string_view key, uint32_t recno, bool insert);
+    bool ApplyPending();
 
     // ntx_cursor.cpp: ordering and navigation (callers hold a Scope).
     int Order(const uint8_t* a, const uint8_t* b, size_t len) const;

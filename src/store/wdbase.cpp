@@ -148,7 +148,7 @@ int Wdbase::Close() {
 
 void Wdbase::CloseFiles() {
     if (dbf_ != nullptr) {
-        dbf_->FlushAppends();
+        FlushBatch();
         if (locked_)
             store::ReleaseRangeLock(dbf_->fd(), store::kDbfFileLockOffset, store::kDbfFileLockLength);
     }
@@ -209,8 +209,17 @@ void Wdbase::StandAtEof() {
     cursor_valid_ = false;
 }
 
-void Wdbase::FlushBatch() {
-    if (dbf_ != nullptr) dbf_->FlushAppends();
+bool Wdbase::FlushBatch() {
+    if (dbf_ == nullptr) return true;
+    bool ok = dbf_->FlushAppends();
+    for (size_t i = 0; i < indexes_.size(); ++i) {
+        if (!indexes_[i]->file.FlushWrites()) {
+            platform::Trace("\nWdbase: %s: index %s not updated: %s", name_.c_str(),
+                            GetName(static_cast<int>(i) + 1).c_str(), indexes_[i]->file.Error().c_str());
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 bool Wdbase::Passes() const { return filter_ == nullptr || filter_->IsTrue(*view_); }
@@ -359,6 +368,8 @@ bool Wdbase::Commit() {
     std::string key;
     for (size_t i = 0; i < indexes_.size(); ++i) {
         Index& index = *indexes_[i];
+        // With flushing off, key changes wait and go in together, as appended records do.
+        index.file.SetDeferredWrites(!FlushOn());
         index.key->Make(*view_, &key);
         uint32_t recno = static_cast<uint32_t>(recno_);
         if (appended_) {
@@ -385,7 +396,7 @@ bool Wdbase::Commit() {
 int Wdbase::Flush() {
     if (!IsOpen()) return 0;
     bool ok = Commit();
-    FlushBatch();
+    ok = FlushBatch() && ok;
     if (FlushOn()) ok = dbf_->Sync() && ok;
     return ok ? 1 : 0;
 }

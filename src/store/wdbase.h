@@ -226,7 +226,7 @@ class Wdbase {
     bool Load(int32_t recno);
     void StandAtEof();
     bool Commit();
-    void FlushBatch();
+    bool FlushBatch();
     bool Passes() const;
     bool StepRaw(bool forward);
     bool FirstRaw(bool forward);

@@ -407,6 +407,34 @@ TEST_F(WdbaseTest, BatchedAppendsWithFlushingOff) {
     EXPECT_EQ(db.Read("NAME", 1, 1), "ODD");
 }
 
+// With flushing off, key changes wait in the handle; walking an index of the same handle still
+// finds them, another handle sees them once they are flushed.
+TEST_F(WdbaseTest, KeyChangesWithFlushingOffReachTheIndexes) {
+    Wdbase::FlushSet(0);
+    ASSERT_TRUE(db.Goto(1));
+    db.WriteString("NAME", "ZULU");
+    ASSERT_TRUE(db.AppendBlank());
+    db.WriteLong("ID", 9);
+    db.WriteString("NAME", "ECHO");
+    ASSERT_TRUE(db.SelectIdx(2));
+    EXPECT_EQ(Walk(db, "NAME"), (Names{"ALPHA", "ALPHA", "BRAVO", "DELTA", "ECHO", "ZULU"}));
+
+    Wdbase other;
+    Bind(other, dir);
+    ASSERT_TRUE(other.Open());
+    ASSERT_TRUE(db.SelectIdx(0));
+    ASSERT_TRUE(db.Goto(2));
+    db.WriteString("NAME", "YANKEE");
+    ASSERT_TRUE(db.Next());  // in record order: committed into the queue, not yet into the file
+    ASSERT_TRUE(other.SelectIdx(2));
+    EXPECT_EQ(other.Seek("YANKEE"), 0);
+    Wdbase::FlushSet(1);
+    ASSERT_TRUE(db.Flush());
+    EXPECT_EQ(other.Seek("YANKEE"), 1);
+    EXPECT_EQ(other.ReadLong("ID"), 1);
+    ExpectIndexesMatch(db);
+}
+
 TEST_F(WdbaseTest, SpecialFilterLimitsNavigation) {
     auto filter = db.StringToPtr("NAME = \"ALPHA\" .OR. VAL(ID) > 3");
     ASSERT_NE(filter, nullptr);
