@@ -193,6 +193,21 @@ bool DbfFile::ReadRecord(int32_t recno, char* out) {
     return true;
 }
 
+bool DbfFile::ReadRecords(int32_t first, int32_t count, char* out) {
+    if (fd_ < 0 || first < 1 || count < 1 || count > INT32_MAX - first) return false;
+    const int32_t last = first + count - 1;
+    if (last > count_ && Refresh() < last) return false;
+    size_t rl = static_cast<size_t>(header_.record_length);
+    if (!pending_.empty() && last >= PendingFirst()) {
+        for (int32_t r = first; r <= last; ++r) {
+            if (!ReadRecord(r, out + static_cast<size_t>(r - first) * rl)) return false;
+        }
+        return true;
+    }
+    uint64_t at = static_cast<uint64_t>(header_.header_length) + static_cast<uint64_t>(first - 1) * rl;
+    return PreadAll(fd_, out, static_cast<size_t>(count) * rl, at);
+}
+
 bool DbfFile::LockHeader() {
     if (header_locked_) return true;
     header_locked_ =

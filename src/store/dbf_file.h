@@ -41,6 +41,10 @@ class DbfFile {
     // Copies record `recno` (1-based) into `out` (RecordLength() bytes). Looks at the file
     // again before giving up on a record beyond the count it knew.
     bool ReadRecord(int32_t recno, char* out);
+    // Copies `count` records from `first` on into `out` (count * RecordLength() bytes) with
+    // one read: for a single pass over a whole table (index builds, pack) cheaper than
+    // faulting in a mapping page by page.
+    bool ReadRecords(int32_t first, int32_t count, char* out);
 
     // Overwrites record `recno`. The first write of a session also stamps the update date and
     // repairs a header record count that disagreed with the file.

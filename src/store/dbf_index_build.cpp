@@ -1,6 +1,7 @@
 #include "store/dbf_index_build.h"
 
 #include "platform/progress.h"
+#include "store/dbf_block_reader.h"
 #include "store/dbf_record_view.h"
 #include "store/key_encoding.h"
 #include "store/ntx_builder.h"
@@ -41,20 +42,23 @@ bool BuildIndexFromTable(DbfFile& dbf, const std::string& expression, const std:
     spec.key_decimals = key->KeyDecimals();
     NtxBuilder builder(ntx_path, spec);
     int32_t count = dbf.Refresh();
+    builder.Reserve(static_cast<uint64_t>(count));
     PercentReporter reporter(progress, count);
-    std::string bytes;
-    for (int32_t r = 1; r <= count; ++r) {
-        if (!dbf.ReadRecord(r, record.data())) {
-            *error = "record " + std::to_string(r) + " cannot be read";
-            return false;
-        }
-        view.Set(record.data(), r);
-        key->Make(view, &bytes);
-        if (!builder.Add(bytes, static_cast<uint32_t>(r))) {
+    std::string key_bytes;
+    DbfBlockReader records(dbf, count);
+    int32_t r = 0;
+    while (const char* record_bytes = records.Next(&r)) {
+        view.Set(record_bytes, r);
+        key->Make(view, &key_bytes);
+        if (!builder.Add(key_bytes, static_cast<uint32_t>(r))) {
             *error = builder.Error();
             return false;
         }
         if ((r & 0xFFF) == 0) reporter.At(r);
+    }
+    if (records.failed()) {
+        *error = "record " + std::to_string(r + 1) + " cannot be read";
+        return false;
     }
     if (!builder.Finish()) {
         *error = builder.Error();

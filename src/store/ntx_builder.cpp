@@ -104,6 +104,8 @@ NtxBuilder::NtxBuilder(std::string host_path, NtxKeySpec spec, size_t memory_bud
 
 NtxBuilder::~NtxBuilder() = default;
 
+void NtxBuilder::Reserve(uint64_t expected) { impl_->sorter.Reserve(static_cast<size_t>(expected)); }
+
 bool NtxBuilder::Add(std::string_view key, uint32_t recno) {
     Impl& s = *impl_;
     if (!s.error.empty() || s.finished) return false;

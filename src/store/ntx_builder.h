@@ -40,6 +40,8 @@ class NtxBuilder {
     // `key` must be exactly spec.key_size bytes; false (Error() set) otherwise, or when a
     // spill to disk fails. Record numbers are 1-based.
     bool Add(std::string_view key, uint32_t recno);
+    // The number of pairs about to be added, when known: saves regrowing buffers.
+    void Reserve(uint64_t expected);
 
     // Sorts, writes and renames into place. True on success; false with Error() set, and the
     // target left untouched. The builder is spent afterwards.

@@ -173,6 +173,12 @@ bool KeySorter::Less(const uint8_t* a, uint32_t recno_a, const uint8_t* b, uint3
     return order < 0 || (order == 0 && recno_a < recno_b);
 }
 
+void KeySorter::Reserve(size_t expected) {
+    const size_t entries = std::min(expected, max_entries_);
+    entries_.reserve(entries);
+    keys_.reserve(entries * static_cast<size_t>(key_size_));
+}
+
 bool KeySorter::Add(const uint8_t* key, uint32_t recno) {
     if (sealed_) return false;
     uint64_t prefix = Prefix(key, key_size_);

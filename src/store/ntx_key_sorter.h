@@ -20,6 +20,9 @@ class KeySorter {
     KeySorter& operator=(const KeySorter&) = delete;
 
     bool Add(const uint8_t* key, uint32_t recno);
+    // Makes room for `expected` pairs (within the memory budget) before they are added, so
+    // that the buffers are not copied over and over while they grow.
+    void Reserve(size_t expected);
     // Ends the input; Next() then yields every pair in order.
     bool Seal();
     // False at the end, or on a read error (error() not empty).

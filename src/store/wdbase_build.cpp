@@ -7,6 +7,7 @@
 
 #include "platform/host_path.h"
 #include "platform/trace.h"
+#include "store/dbf_block_reader.h"
 #include "store/dbf_codec.h"
 #include "store/dbf_file.h"
 #include "store/dbf_index_build.h"
@@ -167,13 +168,15 @@ int Wdbase::Pack() {
     store::DbfWriter writer;
     std::string error;
     bool ok = writer.Begin(host, dbf_->Header().fields, &error);
-    std::string record(record_.size(), ' ');
-    int32_t count = dbf_->Refresh();
-    for (int32_t r = 1; ok && r <= count; ++r) {
-        ok = dbf_->ReadRecord(r, record.data());
-        if (ok && record[0] != '*') ok = writer.Add(record.data());
+    store::DbfBlockReader records(*dbf_, dbf_->Refresh());
+    int32_t r = 0;
+    while (ok) {
+        const char* record = records.Next(&r);
+        if (record == nullptr) break;
+        if (record[0] != '*') ok = writer.Add(record);
     }
-    ok = ok && writer.Commit(&error);
+    if (records.failed()) error = "record " + std::to_string(r + 1) + " cannot be read";
+    ok = ok && !records.failed() && writer.Commit(&error);
     if (!ok) {
         platform::Trace("\nWdbase::Pack %s: %s", host.c_str(), error.c_str());
         if (!had_lock) Unlock();
