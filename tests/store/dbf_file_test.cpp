@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "store/dbf_block_reader.h"
 #include "store/dbf_writer.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
@@ -270,6 +271,43 @@ TEST(DbfFile, BatchedAppendsAreReadableBeforeAndAfterTheFlush) {
     ASSERT_TRUE(other.Open(path, true, nullptr));
     EXPECT_EQ(other.RecordCount(), 5);
     EXPECT_EQ(Record(other, 5), rec);
+}
+
+// A pass over a table of more than one read block, the last records still waiting in a batch:
+// every record comes once, in order, with its number; nothing past the count.
+TEST(DbfBlockReader, ReadsEveryRecordAcrossBlocksAndPendingAppends) {
+    TempDir dir;
+    std::string path = dir.File("L.DBF");
+    store::DbfWriter writer;
+    std::string error;
+    std::vector<store::DbfField> fields(1);
+    fields[0].name = "N";
+    fields[0].type = 'C';
+    fields[0].length = 99;
+    ASSERT_TRUE(writer.Begin(path, fields, &error)) << error;
+    // The record: the deletion flag and 99 bytes of text.
+    auto row = [](int32_t i) { return " " + std::string(91, 'x') + std::to_string(10000000 + i); };
+    const int32_t written = 12000;  // 1.2 MB
+    for (int32_t i = 1; i <= written; ++i) ASSERT_TRUE(writer.Add(row(i).data()));
+    ASSERT_TRUE(writer.Commit(&error)) << error;
+
+    store::DbfFile dbf;
+    ASSERT_TRUE(dbf.Open(path, false, nullptr));
+    dbf.SetBatchAppends(true);
+    for (int32_t i = written + 1; i <= written + 5; ++i) ASSERT_EQ(dbf.AppendRecord(row(i).data()), i);
+    store::DbfBlockReader records(dbf, dbf.RecordCount());
+    int32_t recno = 0, expected = 0;
+    while (const char* record = records.Next(&recno)) {
+        ++expected;
+        ASSERT_EQ(recno, expected);
+        ASSERT_EQ(std::string(record, 100), row(expected)) << "record " << expected;
+    }
+    EXPECT_FALSE(records.failed());
+    EXPECT_EQ(expected, written + 5);
+
+    std::string out(100, '?');
+    EXPECT_FALSE(dbf.ReadRecords(written + 5, 2, out.data())) << "past the last record";
+    EXPECT_FALSE(dbf.ReadRecords(0, 1, out.data()));
 }
 
 }  // namespace
