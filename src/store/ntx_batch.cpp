@@ -60,7 +60,7 @@ bool NtxFile::Impl::ApplyPending() {
                    cache.WriteDirty([this](uint32_t offset, const uint8_t* page) { return PutPage(offset, page); });
     if (!written && saved_errno == 0) saved_errno = errno;
     written = written && (!head_dirty || PutHead());
-    head_dirty = false;
+    head_dirty = batch_write_failed = false;
     path_valid = false;
     if (!written) {
         cache.Clear();

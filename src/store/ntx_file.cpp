@@ -120,9 +120,9 @@ bool NtxFile::Impl::RefreshHead() {
 
 uint8_t* NtxFile::Impl::Load(uint32_t offset) {
     if (uint8_t* cached = cache.Find(offset)) return cached;
-    if (batch_write_failed) {
+    if (batching && batch_write_failed) {
         // A changed page that made room could not be written: what the file holds there is stale.
-        Fail("cannot write index page: " + std::string(std::strerror(errno)));
+        Fail("a changed index page could not be written");
         return nullptr;
     }
     // A page beyond the size last seen may have been appended by another writer since (while
