@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "store/dbf_block_reader.h"
 #include "store/dbf_codec.h"
 #include "store/dbf_file.h"
 #include "store/dbf_record_view.h"
@@ -51,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (const auto& k : keys) {
             if (k != nullptr) k->Make(view, &key);
+        }
+    }
+    // The one-pass block reader must hand out exactly the records read one by one.
+    store::DbfBlockReader records(dbf, dbf.RecordCount());
+    int32_t recno = 0;
+    while (const char* bytes = records.Next(&recno)) {
+        if (!dbf.ReadRecord(recno, record.data()) || std::memcmp(bytes, record.data(), record.size()) != 0) {
+            __builtin_trap();
         }
     }
     // Keeps the decoding from being optimised away.
