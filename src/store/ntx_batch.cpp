@@ -38,9 +38,9 @@ bool NtxFile::Impl::ApplyPending() {
     });
 
     Scope scope(*this, Access::kUpdate);
-    if (!scope.ok() || !RefreshFileSize()) return false;
+    if (!scope.ok()) return false;
     batching = true;
-    head_dirty = batch_write_failed = false;
+    head_dirty = batch_write_failed = batch_end_known = false;
     int saved_errno = 0;
     cache.SetWriteback([this, &saved_errno](uint32_t offset, const uint8_t* page) {
         if (!PutPage(offset, page) && !batch_write_failed) {

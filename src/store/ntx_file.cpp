@@ -172,9 +172,10 @@ uint8_t* NtxFile::Impl::AllocatePage(uint32_t* offset) {
     // New pages go at the end of the file; pages other writers listed as free are never
     // reused, since where such a list keeps its links is not agreed on. The empty page is
     // written at once so that the file never claims more than it holds. The end is looked up
-    // under the update lock, whatever other writers appended (a batch looked it up when it
-    // took the lock, and counts its own pages since).
-    if (!batching && !RefreshFileSize()) return nullptr;
+    // under the update lock, whatever other writers appended; a batch looks it up once and
+    // counts its own pages since.
+    if (!(batching && batch_end_known) && !RefreshFileSize()) return nullptr;
+    batch_end_known = batching;
     const uint64_t end = (file_size + kPageSize - 1) / kPageSize * kPageSize;
     if (end + kPageSize > UINT32_MAX) {
         Fail("index file full");

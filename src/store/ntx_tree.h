@@ -85,6 +85,7 @@ struct NtxFile::Impl {
     bool batching = false;
     bool head_dirty = false;
     bool batch_write_failed = false;
+    bool batch_end_known = false;  // the batch looked up the file's end (it then counts its own pages)
 
     // One public call: checks the handle (and that `whole_key`, when given, is a whole key),
     // takes the lock for `access`, refreshes the header and runs `operation`.
