@@ -11,6 +11,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/trace.h"
+#include "store/file_io.h"
 #include "store/record_lock.h"
 
 namespace store {
@@ -18,32 +19,6 @@ namespace {
 
 constexpr char kEndMark = '\x1A';
 constexpr size_t kBatchBytes = 1 << 20;
-
-bool PreadAll(int fd, void* buf, size_t n, uint64_t at) {
-    auto* p = static_cast<char*>(buf);
-    while (n > 0) {
-        ssize_t got = pread(fd, p, n, static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<size_t>(got);
-        at += static_cast<uint64_t>(got);
-    }
-    return true;
-}
-
-bool PwriteAll(int fd, const void* buf, size_t n, uint64_t at) {
-    const auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t put = pwrite(fd, p, n, static_cast<off_t>(at));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        p += put;
-        n -= static_cast<size_t>(put);
-        at += static_cast<uint64_t>(put);
-    }
-    return true;
-}
 
 bool FileSize(int fd, uint64_t* size) {
     struct stat st;

@@ -9,21 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/file_io.h"
+
 namespace store {
 namespace {
 
 constexpr size_t kBufferBytes = 1 << 20;
-
-bool WriteAt(int fd, const std::string& bytes, uint64_t at) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -51,7 +42,7 @@ bool DbfWriter::Begin(const std::string& host_path, std::vector<DbfField> fields
 
 bool DbfWriter::FlushBuffer() {
     if (failed_ || buffer_.empty()) return !failed_;
-    failed_ = !WriteAt(fd_, buffer_, written_);
+    failed_ = !PwriteAll(fd_, buffer_.data(), buffer_.size(), written_);
     written_ += buffer_.size();
     buffer_.clear();
     return !failed_;
@@ -68,7 +59,8 @@ bool DbfWriter::Commit(std::string* error) {
     if (fd_ < 0) return false;
     buffer_ += '\x1A';
     StampToday(&header_);
-    bool ok = FlushBuffer() && WriteAt(fd_, SerializeDbfHeaderHead(header_), 0) && fsync(fd_) == 0;
+    const std::string head = SerializeDbfHeaderHead(header_);
+    bool ok = FlushBuffer() && PwriteAll(fd_, head.data(), head.size(), 0) && fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
     if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/file_io.h"
 #include "store/ntx_format.h"
 #include "store/ntx_key_sorter.h"
 #include "store/ntx_temp_file.h"
@@ -92,7 +93,7 @@ bool NtxBuilder::Impl::WriteIndex(int fd) {
     }
     uint8_t page[ntx::kPageSize];
     ntx::EncodeHeader(header, page);
-    if (pwrite(fd, page, sizeof page, 0) != static_cast<ssize_t>(sizeof page)) {
+    if (!PwriteAll(fd, page, sizeof page, 0)) {
         error = std::string("cannot write the index header: ") + std::strerror(errno);
         return false;
     }

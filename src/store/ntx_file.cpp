@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/trace.h"
+#include "store/file_io.h"
 #include "store/ntx_tree.h"
 
 namespace store {
@@ -17,33 +18,6 @@ namespace store {
 using ntx::IndexLock;
 using ntx::kPageSize;
 
-namespace {
-
-bool ReadFully(int fd, uint8_t* buffer, size_t size, uint64_t offset) {
-    while (size > 0) {
-        const ssize_t got = pread(fd, buffer, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        buffer += got;
-        size -= static_cast<size_t>(got);
-        offset += static_cast<uint64_t>(got);
-    }
-    return true;
-}
-
-bool WriteFully(int fd, const uint8_t* buffer, size_t size, uint64_t offset) {
-    while (size > 0) {
-        const ssize_t put = pwrite(fd, buffer, size, static_cast<off_t>(offset));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        buffer += put;
-        size -= static_cast<size_t>(put);
-        offset += static_cast<uint64_t>(put);
-    }
-    return true;
-}
-
-}  // namespace
 
 // ---- Impl: file access -----------------------------------------------------------------
 
@@ -83,7 +57,7 @@ bool NtxFile::Impl::ReadAt(uint64_t offset, uint8_t* buffer, size_t size) {
         std::memcpy(buffer, map + offset, size);
         return true;
     }
-    return ReadFully(fd, buffer, size, offset);
+    return PreadAll(fd, buffer, size, offset);
 }
 
 void NtxFile::Impl::Unmap() {
@@ -148,7 +122,7 @@ uint8_t* NtxFile::Impl::Load(uint32_t offset) {
 }
 
 bool NtxFile::Impl::PutPage(uint32_t offset, const uint8_t* page) {
-    return WriteFully(fd, page, kPageSize, offset);
+    return PwriteAll(fd, page, kPageSize, offset);
 }
 
 bool NtxFile::Impl::WritePage(uint32_t offset) {
@@ -199,7 +173,7 @@ bool NtxFile::Impl::WriteHead() {
 bool NtxFile::Impl::PutHead() {
     uint8_t bytes[ntx::kHeadSize];
     ntx::EncodeHead(header.head, bytes);
-    if (!WriteFully(fd, bytes, sizeof bytes, 0)) return Fail("cannot write the index header");
+    if (!PwriteAll(fd, bytes, sizeof bytes, 0)) return Fail("cannot write the index header");
     return true;
 }
 
@@ -218,7 +192,7 @@ bool NtxFile::Open(const std::string& host_path, bool read_only) {
     s.read_only = read_only;
     uint8_t page[kPageSize];
     std::string why;
-    if (!ReadFully(s.fd, page, kPageSize, 0)) {
+    if (!PreadAll(s.fd, page, kPageSize, 0)) {
         why = "truncated index header";
     } else if (ntx::DecodeHeader(page, &s.header, &why)) {
         // The first operation reads the head again and finds the tree from there.

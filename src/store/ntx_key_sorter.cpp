@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "store/file_io.h"
 #include "store/ntx_format.h"
 #include "store/ntx_temp_file.h"
 
@@ -97,16 +98,9 @@ class RunSource : public KeySorter::Source {
         at_ = 0;
         filled_ = static_cast<size_t>(std::min<uint64_t>(remaining_ * record_size_, buffer_.size()));
         valid_ = filled_ > 0;
-        size_t got = 0;
-        while (got < filled_) {
-            const ssize_t n =
-                pread(fd_, buffer_.data() + got, filled_ - got, static_cast<off_t>(offset_ + got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                valid_ = false;
-                return false;
-            }
-            got += static_cast<size_t>(n);
+        if (!PreadAll(fd_, buffer_.data(), filled_, offset_)) {
+            valid_ = false;
+            return false;
         }
         offset_ += filled_;
         remaining_ -= filled_ / record_size_;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "store/file_io.h"
 #include "store/ntx_item_list.h"
 
 namespace store::ntx {
@@ -20,18 +21,9 @@ void TreeWriter::AddLevel() {
 }
 
 bool TreeWriter::WritePage(const std::vector<uint8_t>& page, uint32_t offset) {
-    size_t done = 0;
-    while (done < page.size()) {
-        const ssize_t n =
-            pwrite(fd_, page.data() + done, page.size() - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error_ = std::string("cannot write index page: ") + std::strerror(errno);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    if (PwriteAll(fd_, page.data(), page.size(), offset)) return true;
+    error_ = std::string("cannot write index page: ") + std::strerror(errno);
+    return false;
 }
 
 bool TreeWriter::Add(const uint8_t* key, uint32_t recno) {
