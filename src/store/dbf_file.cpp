@@ -12,17 +12,17 @@
 #include "platform/ascii_case.h"
 #include "platform/trace.h"
 #include "store/file_io.h"
+#include "store/file_system.h"
 #include "store/record_lock.h"
 
 namespace store {
 namespace {
 
 constexpr char kEndMark = '\x1A';
-constexpr size_t kBatchBytes = 1 << 20;
 
 bool FileSize(int fd, uint64_t* size) {
     struct stat st;
-    if (fstat(fd, &st) != 0) return false;
+    if (Files().Fstat(fd, &st) != 0) return false;
     *size = static_cast<uint64_t>(st.st_size);
     return true;
 }
@@ -33,10 +33,20 @@ DbfFile::~DbfFile() { Close(); }
 
 bool DbfFile::Open(const std::string& host_path, bool read_only, std::string* error) {
     Close();
-    int fd = read_only ? -1 : open(host_path.c_str(), O_RDWR | O_CLOEXEC);
+    if (!OpenFile(host_path, read_only, error)) return false;
+    Refresh();
+    if (count_ != static_cast<int32_t>(header_.record_count)) {
+        platform::Trace("\nWdbase: %s holds %ld records, its header says %lu", path_.c_str(),
+                        static_cast<long>(count_), static_cast<unsigned long>(header_.record_count));
+    }
+    return true;
+}
+
+bool DbfFile::OpenFile(const std::string& host_path, bool read_only, std::string* error) {
+    int fd = read_only ? -1 : Files().Open(host_path.c_str(), O_RDWR | O_CLOEXEC, 0);
     bool ro = read_only;
     if (fd < 0 && (read_only || errno == EACCES || errno == EROFS)) {
-        fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = Files().Open(host_path.c_str(), O_RDONLY | O_CLOEXEC, 0);
         ro = true;
     }
     if (fd < 0) {
@@ -44,9 +54,9 @@ bool DbfFile::Open(const std::string& host_path, bool read_only, std::string* er
         return false;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (Files().Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error != nullptr) *error = "not a regular file";
-        ::close(fd);
+        Files().Close(fd);
         return false;
     }
     char head[kDbfHeaderSize];
@@ -58,19 +68,14 @@ bool DbfFile::Open(const std::string& host_path, bool read_only, std::string* er
     }
     DbfHeader header;
     if (!ParseDbfHeader(bytes, &header, error)) {
-        ::close(fd);
+        Files().Close(fd);
         return false;
     }
     fd_ = fd;
     read_only_ = ro;
     path_ = host_path;
     header_ = std::move(header);
-    header_count_ = header_.record_count;
-    Refresh();
-    if (count_ != static_cast<int32_t>(header_count_)) {
-        platform::Trace("\nWdbase: %s holds %ld records, its header says %lu", path_.c_str(),
-                        static_cast<long>(count_), static_cast<unsigned long>(header_count_));
-    }
+    header_bytes_ = std::move(bytes);
     return true;
 }
 
@@ -78,11 +83,43 @@ void DbfFile::Close() {
     if (fd_ < 0) return;
     FlushAppends();
     Unmap();
-    ::close(fd_);
+    Files().Close(fd_);
     fd_ = -1;
     written_ = false;
     batch_ = false;
+    lock_depth_ = 0;
     count_ = 0;
+}
+
+bool DbfFile::Replaced() {
+    struct stat st;
+    return fd_ >= 0 && Files().Fstat(fd_, &st) == 0 && st.st_nlink == 0;
+}
+
+bool DbfFile::Reopen(std::string* error) {
+    const std::string path = path_;
+    const DbfHeader old = header_;
+    const int depth = lock_depth_;
+    if (depth > 0) ReleaseRangeLock(fd_, kDbfHeaderLockOffset, 1);
+    Unmap();
+    Files().Close(fd_);
+    fd_ = -1;
+    lock_depth_ = 0;
+    written_ = false;
+    if (!OpenFile(path, read_only_, error)) return false;
+    if (header_.header_length != old.header_length || header_.record_length != old.record_length ||
+        header_.fields.size() != old.fields.size()) {
+        if (error != nullptr) *error = "the table was replaced by one of another structure";
+        pending_.clear();
+        return false;
+    }
+    if (depth > 0 && !LockHeader()) {
+        if (error != nullptr) *error = "header lock not granted";
+        return false;
+    }
+    lock_depth_ = depth;
+    if (pending_.empty()) Refresh();
+    return true;
 }
 
 int DbfFile::FieldIndex(std::string_view name) const {
@@ -116,15 +153,19 @@ bool DbfFile::ReadHeaderCount(uint32_t* count) {
     return true;
 }
 
-int32_t DbfFile::Refresh() {
-    if (fd_ < 0) return 0;
-    if (!pending_.empty()) return count_;  // we hold the header lock: nobody else appended
+int32_t DbfFile::CountOnDisk() {
     uint64_t size = 0;
     uint32_t header_count = 0;
-    if (FileSize(fd_, &size) && ReadHeaderCount(&header_count)) {
-        header_count_ = header_count;
-        count_ = CountFromFile(size, header_count);
-    }
+    if (!FileSize(fd_, &size) || !ReadHeaderCount(&header_count)) return -1;
+    header_.record_count = header_count;
+    return CountFromFile(size, header_count);
+}
+
+int32_t DbfFile::Refresh() {
+    if (fd_ < 0) return 0;
+    if (!pending_.empty()) return count_;  // our own appends come after what the file holds
+    const int32_t on_disk = CountOnDisk();
+    if (on_disk >= 0) count_ = on_disk;
     return count_;
 }
 
@@ -156,11 +197,17 @@ bool DbfFile::ReadRecord(int32_t recno, char* out) {
     if (fd_ < 0 || recno < 1) return false;
     if (recno > count_ && Refresh() < recno) return false;
     size_t rl = static_cast<size_t>(header_.record_length);
-    if (!pending_.empty() && recno >= PendingFirst()) {
-        std::memcpy(out, pending_.data() + static_cast<size_t>(recno - PendingFirst()) * rl, rl);
+    if (!pending_.empty() && recno >= pending_first_) {
+        std::memcpy(out, pending_.data() + static_cast<size_t>(recno - pending_first_) * rl, rl);
         return true;
     }
-    uint64_t at = static_cast<uint64_t>(header_.header_length) + static_cast<uint64_t>(recno - 1) * rl;
+    return ReadStoredRecord(recno, out);
+}
+
+bool DbfFile::ReadStoredRecord(int32_t recno, char* out) {
+    if (fd_ < 0 || recno < 1) return false;
+    size_t rl = static_cast<size_t>(header_.record_length);
+    uint64_t at = RecordOffset(recno);
     // Reads go through a shared mapping of the file: no system call per record, and what
     // another handle or process wrote is seen at once.
     if (!MapCovering(at, rl)) return PreadAll(fd_, out, rl, at);
@@ -173,37 +220,39 @@ bool DbfFile::ReadRecords(int32_t first, int32_t count, char* out) {
     const int32_t last = first + count - 1;
     if (last > count_ && Refresh() < last) return false;
     size_t rl = static_cast<size_t>(header_.record_length);
-    if (!pending_.empty() && last >= PendingFirst()) {
+    if (!pending_.empty() && last >= pending_first_) {
         for (int32_t r = first; r <= last; ++r) {
             if (!ReadRecord(r, out + static_cast<size_t>(r - first) * rl)) return false;
         }
         return true;
     }
-    uint64_t at = static_cast<uint64_t>(header_.header_length) + static_cast<uint64_t>(first - 1) * rl;
-    return PreadAll(fd_, out, static_cast<size_t>(count) * rl, at);
+    return PreadAll(fd_, out, static_cast<size_t>(count) * rl, RecordOffset(first));
 }
 
 bool DbfFile::LockHeader() {
-    if (header_locked_) return true;
-    header_locked_ =
-        AcquireRangeLock(fd_, kDbfHeaderLockOffset, 1, LockMode::kExclusive, kDefaultLockTimeoutMs);
-    if (!header_locked_) platform::Trace("\nWdbase: %s: header lock not granted", path_.c_str());
-    return header_locked_;
+    if (fd_ < 0) return false;
+    if (lock_depth_ > 0) {
+        ++lock_depth_;
+        return true;
+    }
+    if (!AcquireRangeLock(fd_, kDbfHeaderLockOffset, 1, LockMode::kExclusive)) {
+        platform::Trace("\nWdbase: %s: header lock not granted", path_.c_str());
+        return false;
+    }
+    lock_depth_ = 1;
+    return true;
 }
 
 void DbfFile::UnlockHeader() {
-    if (!header_locked_) return;
-    ReleaseRangeLock(fd_, kDbfHeaderLockOffset, 1);
-    header_locked_ = false;
+    if (lock_depth_ == 0) return;
+    if (--lock_depth_ == 0) ReleaseRangeLock(fd_, kDbfHeaderLockOffset, 1);
 }
 
 bool DbfFile::WriteHead(int32_t count) {
     StampToday(&header_);
     header_.record_count = static_cast<uint32_t>(count);
     std::string head = SerializeDbfHeaderHead(header_);
-    if (!PwriteAll(fd_, head.data(), head.size(), 0)) return false;
-    header_count_ = static_cast<uint32_t>(count);
-    return true;
+    return PwriteAll(fd_, head.data(), head.size(), 0);
 }
 
 bool DbfFile::PrepareForWrite() {
@@ -211,10 +260,11 @@ bool DbfFile::PrepareForWrite() {
     if (written_) return true;
     // Stamp the update date once per session; a header count that disagreed with the file is
     // put right at the same time.
-    if (!LockHeader()) return false;
-    Refresh();
-    written_ = WriteHead(count_);
-    if (pending_.empty()) UnlockHeader();
+    HeaderLock lock(*this);
+    if (!lock.Held()) return false;
+    const int32_t on_disk = CountOnDisk();
+    written_ = on_disk >= 0 && WriteHead(on_disk);
+    if (written_ && pending_.empty()) count_ = on_disk;
     return written_;
 }
 
@@ -222,61 +272,74 @@ bool DbfFile::WriteRecord(int32_t recno, const char* data) {
     if (recno < 1 || (recno > count_ && Refresh() < recno)) return false;
     if (!PrepareForWrite()) return false;
     size_t rl = static_cast<size_t>(header_.record_length);
-    if (!pending_.empty() && recno >= PendingFirst()) {
-        std::memcpy(pending_.data() + static_cast<size_t>(recno - PendingFirst()) * rl, data, rl);
+    if (!pending_.empty() && recno >= pending_first_) {
+        std::memcpy(pending_.data() + static_cast<size_t>(recno - pending_first_) * rl, data, rl);
         return true;
     }
-    uint64_t at = static_cast<uint64_t>(header_.header_length) + static_cast<uint64_t>(recno - 1) * rl;
-    return PwriteAll(fd_, data, rl, at);
+    return PwriteAll(fd_, data, rl, RecordOffset(recno));
 }
 
 int32_t DbfFile::AppendRecord(const char* data) {
     if (!PrepareForWrite()) return 0;
     size_t rl = static_cast<size_t>(header_.record_length);
     if (pending_.empty()) {
-        if (!LockHeader()) return 0;
         Refresh();
+        pending_first_ = count_ + 1;
     }
-    if (count_ == INT32_MAX) {
-        FlushAppends();
-        return 0;
-    }
+    if (count_ == INT32_MAX) return 0;
     pending_.append(data, rl);
     ++count_;
-    if (!batch_ || pending_.size() >= kBatchBytes) {
-        if (!FlushAppends()) return 0;
-    }
+    if (!batch_ && !FlushAppends()) return 0;
     return count_;
 }
 
-void DbfFile::SetBatchAppends(bool on) {
-    batch_ = on;
-    if (!on) FlushAppends();
-}
+void DbfFile::SetBatchAppends(bool on) { batch_ = on; }
 
 bool DbfFile::FlushAppends() {
-    if (pending_.empty()) {
-        UnlockHeader();
-        return true;
+    last_shift_ = 0;
+    if (pending_.empty()) return true;
+    HeaderLock lock(*this);
+    std::string error = "header lock not granted";
+    bool ok = lock.Held();
+    if (ok && Replaced()) ok = Reopen(&error);
+    const int32_t on_disk = ok ? CountOnDisk() : -1;
+    ok = ok && on_disk >= 0;
+    const int32_t n = static_cast<int32_t>(pending_.size() / static_cast<size_t>(header_.record_length));
+    if (ok && on_disk > INT32_MAX - n) {
+        error = "table full";
+        ok = false;
     }
-    int32_t first = PendingFirst();
-    uint64_t at = static_cast<uint64_t>(header_.header_length) +
-                  static_cast<uint64_t>(first - 1) * static_cast<uint64_t>(header_.record_length);
-    pending_ += kEndMark;
-    bool ok = PwriteAll(fd_, pending_.data(), pending_.size(), at) && WriteHead(count_);
+    if (ok) {
+        // Another writer may have appended since this batch began: it goes after theirs.
+        last_shift_ = on_disk + 1 - pending_first_;
+        pending_ += kEndMark;
+        ok = PwriteAll(fd_, pending_.data(), pending_.size(), RecordOffset(on_disk + 1));
+        if (!ok) {
+            error = std::strerror(errno);
+            // Part of the batch may be in the file: mark the old end again so that readers
+            // count only what the header says.
+            const char mark = kEndMark;
+            PwriteAll(fd_, &mark, 1, RecordOffset(on_disk + 1));
+        } else if (!WriteHead(on_disk + n)) {
+            error = std::strerror(errno);
+            ok = false;
+            const char mark = kEndMark;
+            PwriteAll(fd_, &mark, 1, RecordOffset(on_disk + 1));
+        }
+    }
     pending_.clear();
-    UnlockHeader();
     if (!ok) {
-        platform::Trace("\nWdbase: %s: appending failed: %s", path_.c_str(), std::strerror(errno));
-        Refresh();
+        last_shift_ = 0;
+        platform::Trace("\nWdbase: %s: appending failed: %s", path_.c_str(), error.c_str());
     }
+    Refresh();
     return ok;
 }
 
 bool DbfFile::Sync() {
     if (fd_ < 0) return false;
     if (!FlushAppends()) return false;
-    return read_only_ || fdatasync(fd_) == 0;
+    return read_only_ || Files().Fsync(fd_) == 0;
 }
 
 }  // namespace store

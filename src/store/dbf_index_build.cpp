@@ -30,7 +30,7 @@ class PercentReporter {
 }  // namespace
 
 bool BuildIndexFromTable(DbfFile& dbf, const std::string& expression, const std::string& ntx_path,
-                         platform::ProgressSink* progress, std::string* error) {
+                         platform::ProgressSink* progress, std::string* error, SideFile* unplaced) {
     DbfRecordView view(dbf);
     std::string record(static_cast<size_t>(dbf.RecordLength()), ' ');
     view.Set(record.data(), 0);
@@ -60,10 +60,11 @@ bool BuildIndexFromTable(DbfFile& dbf, const std::string& expression, const std:
         *error = "record " + std::to_string(r + 1) + " cannot be read";
         return false;
     }
-    if (!builder.Finish()) {
+    if (!(unplaced != nullptr ? builder.FinishBeside() : builder.Finish())) {
         *error = builder.Error();
         return false;
     }
+    if (unplaced != nullptr) *unplaced = builder.TakeFile();
     reporter.At(count);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/dbf_file.h"
+#include "store/side_file.h"
 
 namespace platform {
 class ProgressSink;
@@ -12,9 +13,10 @@ class ProgressSink;
 namespace store {
 
 // Builds the index `ntx_path` (host path) on key `expression` over all records of `dbf`,
-// reporting percentages to `progress` (may be null). False with a reason when the key does
-// not compile against the table or the file cannot be written.
+// reporting percentages to `progress` (may be null), and renames it into place; with
+// `unplaced`, leaves it finished beside its target and hands it over instead. False with a
+// reason when the key does not compile against the table or the file cannot be written.
 bool BuildIndexFromTable(DbfFile& dbf, const std::string& expression, const std::string& ntx_path,
-                         platform::ProgressSink* progress, std::string* error);
+                         platform::ProgressSink* progress, std::string* error, SideFile* unplaced = nullptr);
 
 }  // namespace store

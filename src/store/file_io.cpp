@@ -4,12 +4,14 @@
 
 #include <cerrno>
 
+#include "store/file_system.h"
+
 namespace store {
 
 bool PreadAll(int fd, void* buffer, size_t size, uint64_t offset) {
     auto* p = static_cast<char*>(buffer);
     while (size > 0) {
-        const ssize_t got = pread(fd, p, size, static_cast<off_t>(offset));
+        const ssize_t got = Files().Pread(fd, p, size, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
         if (got == 0) errno = 0;
         if (got <= 0) return false;
@@ -23,7 +25,7 @@ bool PreadAll(int fd, void* buffer, size_t size, uint64_t offset) {
 bool PwriteAll(int fd, const void* buffer, size_t size, uint64_t offset) {
     const auto* p = static_cast<const char*>(buffer);
     while (size > 0) {
-        const ssize_t put = pwrite(fd, p, size, static_cast<off_t>(offset));
+        const ssize_t put = Files().Pwrite(fd, p, size, static_cast<off_t>(offset));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return false;
         p += put;

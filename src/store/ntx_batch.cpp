@@ -9,13 +9,6 @@
 
 namespace store {
 
-namespace {
-
-// Enough to keep a batch's memory small next to the tables it indexes.
-constexpr size_t kMaxPendingBytes = size_t{16} << 20;
-
-}  // namespace
-
 bool NtxFile::Impl::Queue(std::string_view new_key, uint32_t new_recno, bool insert) {
     error.clear();
     if (fd < 0) return Fail("index not open");
@@ -23,7 +16,7 @@ bool NtxFile::Impl::Queue(std::string_view new_key, uint32_t new_recno, bool ins
     if (new_key.size() != static_cast<size_t>(KeySize())) return Fail("key size mismatch");
     pending.push_back(PendingChange{std::string(new_key), new_recno, insert});
     pending_bytes += new_key.size() + sizeof(PendingChange);
-    return pending_bytes < kMaxPendingBytes || ApplyPending();
+    return true;
 }
 
 bool NtxFile::Impl::ApplyPending() {
@@ -73,6 +66,19 @@ bool NtxFile::Impl::ApplyPending() {
 void NtxFile::SetDeferredWrites(bool on) {
     if (!on && impl_->deferred) FlushWrites();
     impl_->deferred = on;
+}
+
+size_t NtxFile::QueuedBytes() const { return impl_->pending_bytes; }
+
+void NtxFile::ShiftQueued(uint32_t first, int64_t delta) {
+    for (Impl::PendingChange& change : impl_->pending) {
+        if (change.recno >= first) change.recno = static_cast<uint32_t>(change.recno + delta);
+    }
+}
+
+void NtxFile::DropQueued() {
+    impl_->pending.clear();
+    impl_->pending_bytes = 0;
 }
 
 bool NtxFile::FlushWrites() {

@@ -1,15 +1,13 @@
 #include "store/ntx_builder.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "store/file_io.h"
+#include "store/file_system.h"
 #include "store/ntx_format.h"
 #include "store/ntx_key_sorter.h"
-#include "store/ntx_temp_file.h"
 #include "store/ntx_tree_writer.h"
 
 namespace store {
@@ -66,6 +64,7 @@ struct NtxBuilder::Impl {
     std::string error;
     uint64_t count = 0;
     bool finished = false;
+    SideFile file;
 };
 
 bool NtxBuilder::Impl::WriteIndex(int fd) {
@@ -122,7 +121,7 @@ bool NtxBuilder::Add(std::string_view key, uint32_t recno) {
     return true;
 }
 
-bool NtxBuilder::Finish() {
+bool NtxBuilder::FinishBeside() {
     Impl& s = *impl_;
     if (!s.error.empty()) return false;
     if (s.finished) {
@@ -134,24 +133,37 @@ bool NtxBuilder::Finish() {
         s.error = s.sorter.error();
         return false;
     }
-    std::string temp;
-    const int fd = ntx::CreateTempFileBeside(s.path, "tmp", &temp);
-    if (fd < 0) {
-        s.error = "cannot create a file beside " + s.path + ": " + std::strerror(errno);
+    if (!s.file.Create(s.path, kScratchKind, &s.error)) return false;
+    if (!s.WriteIndex(s.file.fd())) {
+        s.file.Remove();
         return false;
     }
-    bool ok = s.WriteIndex(fd);
-    if (::close(fd) != 0 && ok) {
+    if (Files().Fsync(s.file.fd()) != 0) {
         s.error = std::string("cannot write the index: ") + std::strerror(errno);
-        ok = false;
+        s.file.Remove();
+        return false;
     }
-    if (ok && std::rename(temp.c_str(), s.path.c_str()) != 0) {
-        s.error = "cannot replace " + s.path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return true;
 }
+
+bool NtxBuilder::Finish() {
+    Impl& s = *impl_;
+    if (!FinishBeside()) return false;
+    if (Files().Rename(s.file.path().c_str(), s.path.c_str()) != 0) {
+        s.error = "cannot replace " + s.path + ": " + std::strerror(errno);
+        s.file.Remove();
+        return false;
+    }
+    s.file.MovedTo(s.path);
+    s.file.Release();
+    if (!SyncDirectoryOf(s.path)) {
+        s.error = "cannot sync the directory of " + s.path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+SideFile NtxBuilder::TakeFile() { return std::move(impl_->file); }
 
 uint64_t NtxBuilder::EntryCount() const { return impl_->count; }
 

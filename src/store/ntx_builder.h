@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/side_file.h"
+
 namespace store {
 
 struct NtxKeySpec {
@@ -43,9 +45,13 @@ class NtxBuilder {
     // The number of pairs about to be added, when known: saves regrowing buffers.
     void Reserve(uint64_t expected);
 
-    // Sorts, writes and renames into place. True on success; false with Error() set, and the
-    // target left untouched. The builder is spent afterwards.
+    // Sorts, writes, syncs and renames into place. True on success; false with Error() set,
+    // and the target left untouched. The builder is spent afterwards.
     bool Finish();
+    // Sorts, writes and syncs, leaving the file beside the target for TakeFile(): for a
+    // replacement of several files at once.
+    bool FinishBeside();
+    SideFile TakeFile();
 
     uint64_t EntryCount() const;  // pairs added so far
     const std::string& Error() const;

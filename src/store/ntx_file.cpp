@@ -11,11 +11,11 @@
 
 #include "platform/trace.h"
 #include "store/file_io.h"
+#include "store/file_system.h"
 #include "store/ntx_tree.h"
 
 namespace store {
 
-using ntx::IndexLock;
 using ntx::kPageSize;
 
 
@@ -24,8 +24,8 @@ using ntx::kPageSize;
 NtxFile::Impl::Scope::Scope(Impl& impl, Access access) {
     impl.error.clear();
     if (access != Access::kRead) {
-        lock_.emplace(impl.fd,
-                      access == Access::kUpdate ? IndexLock::Mode::kExclusive : IndexLock::Mode::kShared);
+        lock_.emplace(impl.fd, kNtxLockOffset, 1,
+                      access == Access::kUpdate ? LockMode::kExclusive : LockMode::kShared);
         if (!lock_->Held()) {
             impl.Fail(std::string("cannot lock the index: ") + std::strerror(errno));
             return;
@@ -68,7 +68,7 @@ void NtxFile::Impl::Unmap() {
 
 bool NtxFile::Impl::RefreshFileSize() {
     struct stat st;
-    if (fstat(fd, &st) != 0) return Fail(std::string("cannot stat the index: ") + std::strerror(errno));
+    if (Files().Fstat(fd, &st) != 0) return Fail(std::string("cannot stat the index: ") + std::strerror(errno));
     file_size = static_cast<uint64_t>(st.st_size);
     return true;
 }
@@ -187,9 +187,10 @@ bool NtxFile::Open(const std::string& host_path, bool read_only) {
     Close();
     Impl& s = *impl_;
     s.error.clear();
-    s.fd = ::open(host_path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    s.fd = Files().Open(host_path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC, 0);
     if (s.fd < 0) return s.Fail("cannot open " + host_path + ": " + std::strerror(errno));
     s.read_only = read_only;
+    s.file_path = host_path;
     uint8_t page[kPageSize];
     std::string why;
     if (!PreadAll(s.fd, page, kPageSize, 0)) {
@@ -198,7 +199,8 @@ bool NtxFile::Open(const std::string& host_path, bool read_only) {
         // The first operation reads the head again and finds the tree from there.
         s.file_size = 0;
         Impl::Scope scope(s, Impl::Access::kRead);
-        if (scope.ok()) return true;
+        // The root page at least must be a page: an index damaged there is refused at once.
+        if (scope.ok() && s.Load(s.header.head.root) != nullptr) return true;
         why = s.error;
     }
     Close();
@@ -214,7 +216,7 @@ void NtxFile::Close() {
     s.pending_bytes = 0;
     s.deferred = false;
     s.Unmap();
-    if (s.fd >= 0) ::close(s.fd);
+    if (s.fd >= 0) Files().Close(s.fd);
     s.fd = -1;
     s.cache.Clear();
     s.file_size = 0;
@@ -222,6 +224,21 @@ void NtxFile::Close() {
 }
 
 bool NtxFile::IsOpen() const { return impl_->fd >= 0; }
+
+bool NtxFile::Replaced() const {
+    struct stat st;
+    return impl_->fd >= 0 && Files().Fstat(impl_->fd, &st) == 0 && st.st_nlink == 0;
+}
+
+const std::string& NtxFile::Path() const { return impl_->file_path; }
+
+bool NtxFile::Sync() {
+    Impl& s = *impl_;
+    if (s.fd < 0) return false;
+    if (!s.ApplyPending()) return false;
+    if (!s.read_only && Files().Fsync(s.fd) != 0) return s.Fail(std::string("cannot sync the index: ") + std::strerror(errno));
+    return true;
+}
 
 const std::string& NtxFile::Expression() const { return impl_->header.expression; }
 const std::string& NtxFile::ForExpression() const { return impl_->header.for_expression; }

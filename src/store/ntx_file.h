@@ -81,12 +81,25 @@ class NtxFile {
 
     // With deferred writes on, Insert and Remove only queue the change (true unless the handle
     // cannot update); the queue is applied in key order under one lock, each changed page
-    // written once, before any other use of this handle, on FlushWrites(), on Close(), or when
-    // it grows large. Other handles see the changes once they are applied. For bulk work: a
-    // change that turns out impossible (removing a missing entry) is reported by the call that
-    // applies the queue. Turning it off applies the queue.
+    // written once, before any other use of this handle, on FlushWrites() or on Close().
+    // Other handles see the changes once they are applied. For bulk work: a change that turns
+    // out impossible (removing a missing entry) is reported by the call that applies the
+    // queue. Turning it off applies the queue. The owner decides when a queue is large
+    // (QueuedBytes): entries must not reach the file before the records they name.
     void SetDeferredWrites(bool on);
     bool FlushWrites();
+    size_t QueuedBytes() const;
+    // Queued entries of records `first` and later now name records `delta` further on.
+    void ShiftQueued(uint32_t first, int64_t delta);
+    // Forgets the queue (its records could not be written).
+    void DropQueued();
+
+    // True when the file at the path it was opened from is no longer this one (renamed over
+    // by a rebuild, or removed).
+    bool Replaced() const;
+    // Makes what was written durable.
+    bool Sync();
+    const std::string& Path() const;
 
     // Walks the whole tree checking every page rule (key counts, the item offset table,
     // key order, child pointers, cycles and shared pages, equal leaf depth) and calls

@@ -12,7 +12,6 @@ constexpr int kHeadSize = 12;  // signature, change counter, root, free-list hea
 constexpr int kMaxKeySize = 256;
 constexpr int kMaxExpressionLength = 255;  // plus the terminating NUL
 constexpr int kMaxDepth = 32;              // deeper trees cannot fit in a 4 GB file
-constexpr uint64_t kLockOffset = 1000000000;
 
 constexpr uint16_t kSignature = 0x0006;
 constexpr uint16_t kForConditionFlag = 0x0001;

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "store/file_system.h"
+
 namespace store::ntx {
 
 int CreateTempFileBeside(const std::string& path, const std::string& tag, std::string* created) {
@@ -12,7 +14,7 @@ int CreateTempFileBeside(const std::string& path, const std::string& tag, std::s
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = path + "." + tag + std::to_string(getpid()) + "_" +
                                  std::to_string(__atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED));
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = Files().Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             *created = name;
             return fd;

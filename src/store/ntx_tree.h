@@ -11,8 +11,8 @@
 
 #include "store/ntx_file.h"
 #include "store/ntx_format.h"
-#include "store/ntx_lock.h"
 #include "store/ntx_page_cache.h"
+#include "store/record_lock.h"
 
 namespace store {
 
@@ -42,12 +42,13 @@ struct NtxFile::Impl {
         bool ok() const { return ok_; }
 
       private:
-        std::optional<ntx::IndexLock> lock_;
+        std::optional<ScopedRangeLock> lock_;
         bool ok_ = false;
     };
 
     int fd = -1;
     bool read_only = true;
+    std::string file_path;
     // A shared read-only mapping of the file: reading the header and copying a page in cost
     // no system call, and it shows other processes' writes as soon as they are made. Pages
     // are copied out and checked before use, since the mapping may change under us.
@@ -71,7 +72,7 @@ struct NtxFile::Impl {
 
     // Deferred key changes (bulk work with flushing off): queued by Insert and Remove, applied
     // in key order under one lock by ApplyPending before any other use of the file, on
-    // FlushWrites and Close, or when too many wait.
+    // FlushWrites and Close.
     struct PendingChange {
         std::string key;
         uint32_t recno;

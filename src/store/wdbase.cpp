@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -11,12 +10,12 @@
 #include "platform/trace.h"
 #include "store/dbf_file.h"
 #include "store/dbf_record_view.h"
+#include "store/file_replacement.h"
 #include "store/record_lock.h"
+#include "store/side_file.h"
 #include "store/wdbase_index.h"
 
 namespace {
-
-std::atomic<bool> g_flush_on{true};
 
 bool HasExtension(const std::string& name, const char* ext) {
     return name.size() > 4 &&
@@ -117,38 +116,82 @@ int Wdbase::Unlink(int i) {
 
 int Wdbase::Open() {
     if (IsOpen()) return 1;
-    std::string host = HostFile(0);
-    if (host.empty()) return 0;
-    auto dbf = std::make_unique<store::DbfFile>();
     std::string error;
-    if (!dbf->Open(host, false, &error)) {
-        platform::Trace("\nWdbase::Open %s: %s", host.c_str(), error.c_str());
-        return 0;
+    // Another program may replace the files while we open them (a pack puts the new table
+    // in place last): then take them up again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!OpenFiles(&error)) {
+            platform::Trace("\nWdbase::Open %s: %s", (path_ + GetName(0)).c_str(), error.c_str());
+            CloseFiles();
+            return 0;
+        }
+        bool replaced = dbf_->Replaced();
+        for (const auto& index : indexes_) replaced = replaced || index->file.Replaced();
+        if (!replaced) {
+            selected_ = 0;
+            Top();
+            return 1;
+        }
+        CloseFiles();
     }
+    platform::Trace("\nWdbase::Open %s: its files keep being replaced", (path_ + GetName(0)).c_str());
+    return 0;
+}
+
+bool Wdbase::OpenFiles(std::string* error) {
+    std::string host = HostFile(0);
+    if (host.empty()) return *error = "no such path", false;
+    // One look at the directory tells whether anything was left unfinished beside the table.
+    const std::vector<std::string> side_files = store::SideFilesBeside(host);
+    if (!side_files.empty()) {
+        std::string message;
+        switch (store::CompleteLeftReplacement(side_files, host, &message)) {
+            case store::LeftReplacement::kNone:
+                break;
+            case store::LeftReplacement::kCompleted:
+                platform::Trace("\nWdbase: %s", message.c_str());
+                break;
+            default:
+                *error = message;
+                return false;
+        }
+    }
+    auto dbf = std::make_unique<store::DbfFile>();
+    if (!dbf->Open(host, false, error)) return false;
     dbf_ = std::move(dbf);
     view_ = std::make_unique<store::DbfRecordView>(*dbf_);
     record_.assign(static_cast<size_t>(dbf_->RecordLength()), ' ');
     view_->Set(record_.data(), 0);
-    if (!OpenIndexes(&error)) {
-        platform::Trace("\nWdbase::Open %s: %s", host.c_str(), error.c_str());
-        CloseFiles();
-        return 0;
-    }
-    selected_ = 0;
-    Top();
-    return 1;
+    if (!side_files.empty() && !dbf_->IsReadOnly() && !FinishLeftovers(side_files, error)) return false;
+    return OpenIndexes(error);
 }
 
 int Wdbase::Close() {
     if (!IsOpen()) return 0;
-    Commit();
+    bool ok = Commit();
+    ok = FlushBatch() && ok;
+    // A handle that wrote leaves everything on disk, then its marker goes: the files are
+    // whole. After a failure the marker stays, and the next open rebuilds the indexes.
+    if (writer_mark_ != nullptr) ok = SyncFiles() && ok;
+    ok = ok && !indexes_suspect_;
     CloseFiles();
-    return 1;
+    if (writer_mark_ != nullptr) {
+        if (ok) {
+            ok = writer_mark_->Remove();
+        } else {
+            platform::Trace("\nWdbase: %s: closed after a failed write; its indexes are rebuilt when next opened",
+                            name_.c_str());
+            writer_mark_->Release();
+        }
+        writer_mark_.reset();
+    }
+    indexes_suspect_ = false;
+    return ok ? 1 : 0;
 }
 
 void Wdbase::CloseFiles() {
     if (dbf_ != nullptr) {
-        FlushBatch();
+        if (!FlushBatch()) indexes_suspect_ = true;
         if (locked_)
             store::ReleaseRangeLock(dbf_->fd(), store::kDbfFileLockOffset, store::kDbfFileLockLength);
     }
@@ -166,6 +209,14 @@ void Wdbase::CloseFiles() {
     filter_.reset();
 }
 
+bool Wdbase::Reopen(int32_t recno, int selected) {
+    CloseFiles();
+    if (!Open()) return false;
+    SelectIdx(selected);
+    if (recno > 0) Goto(recno);
+    return true;
+}
+
 int Wdbase::IsOpen() const { return dbf_ != nullptr ? 1 : 0; }
 int Wdbase::IsClosed() const { return dbf_ == nullptr ? 1 : 0; }
 
@@ -173,7 +224,7 @@ int Wdbase::IsClosed() const { return dbf_ == nullptr ? 1 : 0; }
 
 int Wdbase::SelectIdx(int k) {
     if (!IsOpen() || k < 0 || k > static_cast<int>(indexes_.size())) return 0;
-    Commit();
+    if (!Commit()) return 0;
     selected_ = k;
     cursor_valid_ = false;
     return 1;
@@ -209,18 +260,9 @@ void Wdbase::StandAtEof() {
     cursor_valid_ = false;
 }
 
-bool Wdbase::FlushBatch() {
-    if (dbf_ == nullptr) return true;
-    bool ok = dbf_->FlushAppends();
-    for (size_t i = 0; i < indexes_.size(); ++i) {
-        if (!indexes_[i]->file.FlushWrites()) {
-            platform::Trace("\nWdbase: %s: index %s not updated: %s", name_.c_str(),
-                            GetName(static_cast<int>(i) + 1).c_str(), indexes_[i]->file.Error().c_str());
-            ok = false;
-        }
-    }
-    return ok;
-}
+// Bulk work in record order keeps collecting; an index walk must see the records its
+// entries name, so the collected records go in first, then the queued index changes.
+bool Wdbase::FlushBatchBeforeIndexUse() { return SelectedIndex() == nullptr || FlushBatch(); }
 
 bool Wdbase::Passes() const { return filter_ == nullptr || filter_->IsTrue(*view_); }
 
@@ -268,8 +310,7 @@ bool Wdbase::PositionIndexOnCurrent() {
 
 int Wdbase::Top() {
     if (!IsOpen()) return 0;
-    Commit();
-    FlushBatch();
+    if (!Commit() || !FlushBatch()) return 0;
     if (!FirstRaw(true)) {
         StandAtEof();
         bof_ = true;
@@ -280,8 +321,7 @@ int Wdbase::Top() {
 
 int Wdbase::Bottom() {
     if (!IsOpen()) return 0;
-    Commit();
-    FlushBatch();
+    if (!Commit() || !FlushBatch()) return 0;
     bool on = FirstRaw(false);
     while (on && !Passes()) on = StepRaw(false);
     if (!on) {
@@ -293,8 +333,7 @@ int Wdbase::Bottom() {
 }
 
 int Wdbase::Next() {
-    if (!IsOpen()) return 0;
-    Commit();
+    if (!IsOpen() || !Commit() || !FlushBatchBeforeIndexUse()) return 0;
     if (eof_) return 0;
     if (!StepRaw(true)) {
         StandAtEof();
@@ -304,8 +343,7 @@ int Wdbase::Next() {
 }
 
 int Wdbase::Previous() {
-    if (!IsOpen()) return 0;
-    Commit();
+    if (!IsOpen() || !Commit() || !FlushBatchBeforeIndexUse()) return 0;
     if (eof_) return Bottom();
     int32_t start = recno_;
     bool on = StepRaw(false);
@@ -326,8 +364,7 @@ int Wdbase::Bof() const { return !IsOpen() || bof_ ? 1 : 0; }
 
 int Wdbase::Goto(int32_t recno) {
     if (!IsOpen()) return 0;
-    Commit();
-    FlushBatch();
+    if (!Commit() || !FlushBatch()) return 0;
     cursor_valid_ = false;
     if (!Load(recno)) {
         StandAtEof();
@@ -342,9 +379,7 @@ int32_t Wdbase::RecCount() { return IsOpen() ? dbf_->Refresh() : 0; }
 
 int Wdbase::Seek(const char* key) {
     Index* index = SelectedIndex();
-    if (!IsOpen() || index == nullptr || key == nullptr) return 0;
-    Commit();
-    FlushBatch();
+    if (!IsOpen() || index == nullptr || key == nullptr || !Commit() || !FlushBatch()) return 0;
     std::string wanted = index->key->SeekKey(key);
     if (!index->file.Seek(wanted) || !Load(static_cast<int32_t>(index->file.CurrentRecno()))) {
         StandAtEof();
@@ -357,67 +392,6 @@ int Wdbase::Seek(const char* key) {
         StandAtEof();
         return 0;
     }
-    return 1;
-}
-
-// --- commit, flush, locks ---------------------------------------------------------------------
-
-bool Wdbase::Commit() {
-    if (!IsOpen() || eof_ || (!dirty_ && !appended_)) return true;
-    bool ok = !dirty_ || dbf_->WriteRecord(recno_, record_.data());
-    std::string key;
-    for (size_t i = 0; i < indexes_.size(); ++i) {
-        Index& index = *indexes_[i];
-        // With flushing off, key changes wait and go in together, as appended records do.
-        index.file.SetDeferredWrites(!FlushOn());
-        index.key->Make(*view_, &key);
-        uint32_t recno = static_cast<uint32_t>(recno_);
-        if (appended_) {
-            ok = index.file.Insert(key, recno) && ok;
-        } else if (key != old_keys_[i]) {
-            if (!index.file.Remove(old_keys_[i], recno)) {
-                platform::Trace("\nWdbase: %s: record %ld missing from index %s: %s", name_.c_str(),
-                                static_cast<long>(recno_), GetName(static_cast<int>(i) + 1).c_str(),
-                                index.file.Error().c_str());
-            }
-            ok = index.file.Insert(key, recno) && ok;
-        } else {
-            continue;
-        }
-        if (static_cast<int>(i) + 1 == selected_) cursor_valid_ = false;
-    }
-    dirty_ = appended_ = false;
-    if (!ok)
-        platform::Trace("\nWdbase: %s: committing record %ld failed", name_.c_str(),
-                        static_cast<long>(recno_));
-    return ok;
-}
-
-int Wdbase::Flush() {
-    if (!IsOpen()) return 0;
-    bool ok = Commit();
-    ok = FlushBatch() && ok;
-    if (FlushOn()) ok = dbf_->Sync() && ok;
-    return ok ? 1 : 0;
-}
-
-void Wdbase::FlushSet(int on) { g_flush_on.store(on != 0); }
-bool Wdbase::FlushOn() { return g_flush_on.load(); }
-
-int Wdbase::Lock() {
-    if (!IsOpen()) return 0;
-    if (locked_) return 1;
-    locked_ = store::AcquireRangeLock(dbf_->fd(), store::kDbfFileLockOffset, store::kDbfFileLockLength,
-                                      store::LockMode::kExclusive, store::kDefaultLockTimeoutMs);
-    return locked_ ? 1 : 0;
-}
-
-int Wdbase::Unlock() {
-    if (!IsOpen() || !locked_) return 0;
-    Commit();
-    FlushBatch();
-    store::ReleaseRangeLock(dbf_->fd(), store::kDbfFileLockOffset, store::kDbfFileLockLength);
-    locked_ = false;
     return 1;
 }
 

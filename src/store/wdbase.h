@@ -20,6 +20,8 @@ class Expression;
 class IndexKey;
 class NtxFile;
 class DbfRecordView;
+class DbfWriter;
+class SideFile;
 }  // namespace store
 
 namespace platform {
@@ -185,11 +187,12 @@ class Wdbase {
     int Selected();
     int UnselectAll();
 
-    // Commits the current record and the table header; with flushing on (FlushSet(1), the
-    // default) the table and index files are also synced to disk.
+    // Commits the current record and writes what bulk work collected; with flushing on
+    // (FlushSet(1), the default) the table and index files are also synced to disk, so what
+    // was written survives a power loss.
     int Flush();
-    // 0 before bulk changes (appends are collected and written together; nothing is synced),
-    // 1 after them (then call Flush). Process wide.
+    // 0 before bulk changes (appends and index changes are collected and written together;
+    // nothing is synced), 1 after them (then call Flush). Process wide.
     static void FlushSet(int on);
     // The file lock of the table, around multi-record updates (other programs' locks at the
     // same offsets exclude us and we them). 0 when it cannot be had within a few seconds.
@@ -219,14 +222,33 @@ class Wdbase {
 
     static bool FlushOn();
     std::string HostFile(int i) const;
+    bool OpenFiles(std::string* error);
     bool OpenIndexes(std::string* error);
-    bool BuildIndexFile(int k, platform::ProgressSink* progress);
+    bool BuildIndexFile(int k, platform::ProgressSink* progress, store::SideFile* unplaced = nullptr);
     void CloseFiles();
+    bool SyncFiles();
+
+    // Crash safety (wdbase_recovery.cpp): what a killed process left beside the table is
+    // finished or removed on open; a handle that writes keeps a marker beside the table
+    // until it closes cleanly, so that a kill in between makes the next open rebuild the
+    // indexes it was keeping.
+    bool FinishLeftovers(const std::vector<std::string>& side_files, std::string* error);
+    bool RebuildForKilledWriter(const std::string& marker, std::string* error);
+    bool MarkWriting();
+    // Under the header lock: takes up again table and index files that another handle
+    // replaced since they were opened here.
+    bool TakeUpReplacedFiles();
+    // Finishes `writer` (the table anew), builds every index from it and puts them all in
+    // place at once; the handle must then be reopened.
+    bool PutInPlace(store::DbfWriter& writer, platform::ProgressSink* progress, std::string* error);
+    bool Reopen(int32_t recno, int selected);
 
     bool Load(int32_t recno);
     void StandAtEof();
     bool Commit();
     bool FlushBatch();
+    bool FlushBatchWhenLarge();
+    bool FlushBatchBeforeIndexUse();
     bool Passes() const;
     bool StepRaw(bool forward);
     bool FirstRaw(bool forward);
@@ -265,6 +287,8 @@ class Wdbase {
     std::vector<bool> marks_;
     std::shared_ptr<const store::Expression> filter_;
     bool locked_ = false;
+    std::unique_ptr<store::SideFile> writer_mark_;  // while this handle has written
+    bool indexes_suspect_ = false;  // an index change failed: leave the marker for a rebuild
 };
 
 // Copies the table of `source` into a new table `target` with the structure `fields`: a

@@ -1,10 +1,12 @@
 // Wdbase: whole-file work. Creating tables, building index files, packing, and copying a
-// table into a new structure. Every new file is written beside its target and renamed into
-// place, so a crash leaves the old file or the new one.
+// table into a new structure. Every new file is written beside its target; a table replaced
+// together with its indexes goes in place through one journaled replacement, so that a crash
+// leaves the old files or the new ones, never a new table beside old indexes.
 #include <unistd.h>
 
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/host_path.h"
 #include "platform/trace.h"
 #include "store/dbf_block_reader.h"
@@ -13,7 +15,9 @@
 #include "store/dbf_index_build.h"
 #include "store/dbf_record_view.h"
 #include "store/dbf_writer.h"
+#include "store/file_replacement.h"
 #include "store/record_lock.h"
+#include "store/side_file.h"
 #include "store/wdbase.h"
 #include "store/wdbase_index.h"
 
@@ -32,14 +36,24 @@ std::vector<store::DbfField> ToDbfFields(const WDBASE_FIELD* fields) {
     return out;
 }
 
+// An expression as written by whoever built an index: case and blanks do not change it.
+std::string Normalized(const std::string& expression) {
+    std::string out;
+    for (char c : expression) {
+        if (c != ' ') out += platform::AsciiUpper(c);
+    }
+    return out;
+}
+
 }  // namespace
 
-// Builds index k (1-based) of the open table into its file, replacing what was there.
-bool Wdbase::BuildIndexFile(int k, platform::ProgressSink* progress) {
+// Builds index k (1-based) of the open table into its file, replacing what was there (or,
+// with `unplaced`, beside it).
+bool Wdbase::BuildIndexFile(int k, platform::ProgressSink* progress, store::SideFile* unplaced) {
     std::string host = HostFile(k);
     std::string error = "no file name";
-    if (host.empty() ||
-        !store::BuildIndexFromTable(*dbf_, idx_keys_[static_cast<size_t>(k - 1)], host, progress, &error)) {
+    if (host.empty() || !store::BuildIndexFromTable(*dbf_, idx_keys_[static_cast<size_t>(k - 1)], host, progress,
+                                                    &error, unplaced)) {
         platform::Trace("\nWdbase: building index %s of %s: %s", GetName(k).c_str(), name_.c_str(),
                         error.c_str());
         return false;
@@ -48,7 +62,8 @@ bool Wdbase::BuildIndexFile(int k, platform::ProgressSink* progress) {
 }
 
 // Compiles every key and opens every index file; a missing file is built first, and so is
-// one whose key size does not match its expression on this table.
+// one that is not this key's index: another expression, another key size, a damaged header
+// or root page.
 bool Wdbase::OpenIndexes(std::string* error) {
     indexes_.clear();
     for (size_t i = 0; i < idx_keys_.size(); ++i) {
@@ -65,15 +80,20 @@ bool Wdbase::OpenIndexes(std::string* error) {
             return false;
         }
         bool opened = index->file.Open(host, dbf_->IsReadOnly());
+        std::string why = index->file.Error();
         if (opened && index->file.KeySize() != index->key->KeySize()) {
-            index->file.Close();
-            opened = false;
+            why = "key size " + std::to_string(index->file.KeySize()) + ", " + std::to_string(index->key->KeySize()) +
+                  " expected";
+        } else if (opened && Normalized(index->file.Expression()) != Normalized(idx_keys_[i])) {
+            why = "key \"" + index->file.Expression() + "\", \"" + idx_keys_[i] + "\" expected";
+        } else if (opened) {
+            why.clear();
         }
-        if (!opened) {
-            platform::Trace("\nWdbase: %s unusable (%s), rebuilding", host.c_str(),
-                            index->file.Error().c_str());
+        if (!why.empty()) {
+            index->file.Close();
+            platform::Trace("\nWdbase: %s unusable (%s), rebuilding", host.c_str(), why.c_str());
             if (dbf_->IsReadOnly() || !BuildIndexFile(k, nullptr) || !index->file.Open(host, false)) {
-                *error = "cannot open " + GetName(k) + ": " + index->file.Error();
+                *error = "cannot open " + GetName(k) + ": " + why;
                 return false;
             }
         }
@@ -85,23 +105,29 @@ bool Wdbase::OpenIndexes(std::string* error) {
 int Wdbase::CreateIdx(int k, platform::ProgressSink* progress) {
     if (k < 0 || k > GetIdxCount()) return 0;
     bool was_open = IsOpen();
-    int32_t at = recno_;
-    int selected = selected_;
     if (was_open) {
-        Commit();
-        FlushBatch();
+        if (!Commit() || !FlushBatch()) return 0;
     } else if (!Open()) {
         return 0;
     }
-    bool ok = true;
-    for (int i = 1; i <= GetIdxCount(); ++i) {
-        if (k != 0 && i != k) continue;
-        indexes_[static_cast<size_t>(i - 1)]->file.Close();
-        ok = BuildIndexFile(i, progress) && ok;
-        ok = indexes_[static_cast<size_t>(i - 1)]->file.Open(HostFile(i), false) && ok;
+    int32_t at = recno_;
+    int selected = selected_;
+    bool ok;
+    {
+        // No commit may land between reading the table and the new index taking its place.
+        store::HeaderLock lock(*dbf_);
+        ok = lock.Held();
+        for (int i = 1; ok && i <= GetIdxCount(); ++i) {
+            if (k != 0 && i != k) continue;
+            store::NtxFile& file = indexes_[static_cast<size_t>(i - 1)]->file;
+            file.Close();
+            ok = BuildIndexFile(i, progress) && ok;
+            ok = file.Open(HostFile(i), dbf_->IsReadOnly()) && ok;
+        }
     }
+    if (ok && k == 0) indexes_suspect_ = false;  // every index is whole again
     if (!was_open) {
-        Close();
+        if (!Close()) ok = false;
     } else {
         selected_ = selected;
         Goto(at);
@@ -110,6 +136,28 @@ int Wdbase::CreateIdx(int k, platform::ProgressSink* progress) {
 }
 
 int Wdbase::RebuildIdx(platform::ProgressSink* progress) { return CreateIdx(0, progress); }
+
+bool Wdbase::PutInPlace(store::DbfWriter& writer, platform::ProgressSink* progress, std::string* error) {
+    if (!writer.Finish(error)) return false;
+    const std::string table = HostFile(0);
+    store::SideFile table_file = writer.TakeFile();
+    store::DbfFile fresh;
+    if (!fresh.Open(table_file.path(), true, error)) return false;
+    store::FileReplacement replacement(table);
+    for (int k = 1; k <= GetIdxCount(); ++k) {
+        store::SideFile built;
+        if (!store::BuildIndexFromTable(fresh, idx_keys_[static_cast<size_t>(k - 1)], HostFile(k), progress, error,
+                                        &built)) {
+            *error = GetName(k) + ": " + *error;
+            return false;
+        }
+        replacement.Add(std::move(built), HostFile(k));
+    }
+    fresh.Close();
+    // The table goes last: a handle that finds the new table finds its new indexes too.
+    replacement.Add(std::move(table_file), table);
+    return replacement.Commit(error);
+}
 
 int Wdbase::CreateDb(const WDBASE_FIELD* fields) {
     if (IsOpen()) return 0;
@@ -122,16 +170,13 @@ int Wdbase::CreateDb(const WDBASE_FIELD* fields) {
         queued_fields_.pop_back();
     }
     std::string host = HostFile(0);
-    std::string error;
+    std::string error = "no such path";
     store::DbfWriter writer;
-    if (host.empty() || !writer.Begin(host, list, &error) || !writer.Commit(&error)) {
+    if (host.empty() || !writer.Begin(host, list, nullptr, &error) || !PutInPlace(writer, nullptr, &error)) {
         platform::Trace("\nWdbase::CreateDb %s: %s", host.c_str(), error.c_str());
         return 0;
     }
     queued_fields_.clear();
-    for (int i = 1; i <= GetIdxCount(); ++i) Unlink(i);
-    if (!Open()) return 0;  // builds the empty indexes
-    Close();
     return 1;
 }
 
@@ -152,43 +197,48 @@ int Wdbase::FieldAdd(const char* name, char type, int length, int decimals) {
     for (int i = 1; i <= FieldCount(); ++i) FieldInfo(i, &fields[static_cast<size_t>(i - 1)]);
     fields[static_cast<size_t>(FieldCount())] = added;
     int ok = WdbaseCopyUpdateDb(this, GetName(0).c_str(), fields.data());
-    if (!was_open) Close();
+    if (!was_open && !Close()) ok = 0;
     return ok;
 }
 
 // --- pack -------------------------------------------------------------------------------------
 
 int Wdbase::Pack() {
-    if (!IsOpen() || dbf_->IsReadOnly()) return 0;
-    Commit();
-    FlushBatch();
+    if (!IsOpen() || dbf_->IsReadOnly() || !Commit() || !FlushBatch()) return 0;
     bool had_lock = locked_;
     if (!Lock()) return 0;
-    std::string host = dbf_->Path();
-    store::DbfWriter writer;
-    std::string error;
-    bool ok = writer.Begin(host, dbf_->Header().fields, &error);
-    store::DbfBlockReader records(*dbf_, dbf_->Refresh());
-    int32_t r = 0;
-    while (ok) {
-        const char* record = records.Next(&r);
-        if (record == nullptr) break;
-        if (record[0] != '*') ok = writer.Add(record);
+    const int selected = selected_;
+    std::string error = "header lock not granted";
+    bool ok;
+    {
+        // Writers wait on the header lock of this file; once it is replaced they notice and
+        // take up the new one, so none of their records goes into the old file.
+        store::HeaderLock header(*dbf_);
+        ok = header.Held() && TakeUpReplacedFiles();
+        store::DbfWriter writer;
+        ok = ok && writer.BeginCopy(dbf_->Path(), *dbf_, &error);
+        store::DbfBlockReader records(*dbf_, dbf_->Refresh());
+        int32_t r = 0;
+        while (ok) {
+            const char* record = records.Next(&r);
+            if (record == nullptr) break;
+            if (record[0] != '*') ok = writer.Add(record);
+        }
+        if (records.failed()) {
+            error = "record " + std::to_string(r + 1) + " cannot be read";
+            ok = false;
+        }
+        ok = ok && PutInPlace(writer, nullptr, &error);
     }
-    if (records.failed()) error = "record " + std::to_string(r + 1) + " cannot be read";
-    ok = ok && !records.failed() && writer.Commit(&error);
     if (!ok) {
-        platform::Trace("\nWdbase::Pack %s: %s", host.c_str(), error.c_str());
+        platform::Trace("\nWdbase::Pack %s: %s", dbf_->Path().c_str(), error.c_str());
         if (!had_lock) Unlock();
         return 0;
     }
-    // The table file was replaced: take it up again and rebuild every index from it.
-    int selected = selected_;
-    CloseFiles();
-    for (int i = 1; i <= GetIdxCount(); ++i) Unlink(i);
-    if (!Open()) return 0;
+    // The table and every index were written anew from it.
+    indexes_suspect_ = false;
+    if (!Reopen(0, selected)) return 0;
     if (had_lock) Lock();
-    SelectIdx(selected);
     Top();
     return 1;
 }
@@ -199,8 +249,7 @@ int WdbaseCopyUpdateDb(Wdbase* source, const char* target, const WDBASE_FIELD* f
     if (source == nullptr || target == nullptr || *target == '\0' || fields == nullptr) return 0;
     bool was_open = source->IsOpen();
     if (!was_open && !source->Open()) return 0;
-    source->Commit();
-    source->FlushBatch();
+    if (!source->Commit() || !source->FlushBatch()) return 0;
     int32_t at = source->recno_;
     int selected = source->selected_;
 
@@ -215,40 +264,45 @@ int WdbaseCopyUpdateDb(Wdbase* source, const char* target, const WDBASE_FIELD* f
     store::DbfFile& from = *source->dbf_;
     std::vector<store::DbfField> new_fields = ToDbfFields(fields);
     store::DbfWriter writer;
-    std::string error;
-    bool ok = !host.empty() && writer.Begin(host, new_fields, &error);
-    if (ok) {
-        // For each new field, the old field of that name (-1 for a new field).
-        std::vector<int> source_of;
-        for (const store::DbfField& f : writer.Fields()) source_of.push_back(from.FieldIndex(f.name));
-        std::string in(static_cast<size_t>(from.RecordLength()), ' ');
-        std::string out(static_cast<size_t>(writer.RecordLength()), ' ');
-        int32_t count = from.Refresh();
-        for (int32_t r = 1; ok && r <= count; ++r) {
-            ok = from.ReadRecord(r, in.data());
-            std::fill(out.begin(), out.end(), ' ');
-            out[0] = in[0];
-            for (size_t i = 0; ok && i < source_of.size(); ++i) {
-                if (source_of[i] < 0) continue;
-                const store::DbfField& sf = from.Field(source_of[i]);
-                const store::DbfField& tf = writer.Fields()[i];
-                store::ConvertFieldValue(
-                    sf, std::string_view(in.data() + sf.offset, static_cast<size_t>(sf.length)), tf,
-                    out.data() + tf.offset);
+    std::string error = "no such path";
+    bool ok;
+    {
+        // In place, no commit may land in the old file while it is copied.
+        store::HeaderLock lock(from);
+        ok = !host.empty() && lock.Held() && writer.Begin(host, new_fields, &from, &error);
+        if (ok) {
+            // For each new field, the old field of that name (-1 for a new field).
+            std::vector<int> source_of;
+            for (const store::DbfField& f : writer.Fields()) source_of.push_back(from.FieldIndex(f.name));
+            std::string out(static_cast<size_t>(writer.RecordLength()), ' ');
+            store::DbfBlockReader records(from, from.Refresh());
+            int32_t r = 0;
+            while (ok) {
+                const char* in = records.Next(&r);
+                if (in == nullptr) break;
+                std::fill(out.begin(), out.end(), ' ');
+                out[0] = in[0];
+                for (size_t i = 0; i < source_of.size(); ++i) {
+                    if (source_of[i] < 0) continue;
+                    const store::DbfField& sf = from.Field(source_of[i]);
+                    const store::DbfField& tf = writer.Fields()[i];
+                    store::ConvertFieldValue(sf, std::string_view(in + sf.offset, static_cast<size_t>(sf.length)), tf,
+                                             out.data() + tf.offset);
+                }
+                ok = writer.Add(out.data());
             }
-            ok = ok && writer.Add(out.data());
+            if (records.failed()) {
+                error = "record " + std::to_string(r + 1) + " cannot be read";
+                ok = false;
+            }
         }
-        ok = ok && writer.Commit(&error);
+        ok = ok && (in_place ? source->PutInPlace(writer, nullptr, &error) : writer.Commit(&error));
     }
     if (!ok) platform::Trace("\nWdbaseCopyUpdateDb %s: %s", stored.c_str(), error.c_str());
-    if (in_place && ok) {
-        source->CloseFiles();
-        for (int i = 1; i <= source->GetIdxCount(); ++i) source->Unlink(i);
-        if (!source->Open()) return 0;  // rebuilds the indexes for the new structure
-    }
+    if (in_place && ok && !source->Reopen(0, 0)) return 0;
     if (!was_open) {
-        source->Close();
-    } else {
+        if (!source->Close()) ok = false;
+    } else if (source->IsOpen()) {
         source->SelectIdx(selected);
         source->Goto(at);
     }

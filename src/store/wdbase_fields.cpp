@@ -187,10 +187,12 @@ int Wdbase::WriteChar(const char* name, char value) { return WriteChar(FieldNo(n
 // --- records ----------------------------------------------------------------------------------
 
 int Wdbase::AppendBlank() {
-    if (!IsOpen() || dbf_->IsReadOnly()) return 0;
-    Commit();
+    if (!IsOpen() || dbf_->IsReadOnly() || !Commit()) return 0;
+    const bool batch = !FlushOn();
+    // Leaving bulk work: what it collected goes in before the first record written at once.
+    if ((!batch && !FlushBatch()) || !MarkWriting()) return 0;
     std::string blank(record_.size(), ' ');
-    dbf_->SetBatchAppends(!FlushOn());
+    dbf_->SetBatchAppends(batch);
     int32_t recno = dbf_->AppendRecord(blank.data());
     if (recno == 0) return 0;
     record_ = blank;
@@ -199,7 +201,7 @@ int Wdbase::AppendBlank() {
     eof_ = bof_ = false;
     appended_ = true;
     cursor_valid_ = false;
-    return 1;
+    return batch && !FlushBatchWhenLarge() ? 0 : 1;
 }
 
 int Wdbase::Delete() {
@@ -217,9 +219,9 @@ int Wdbase::Recall() {
 }
 
 int Wdbase::RecallAll() {
-    if (!IsOpen() || dbf_->IsReadOnly()) return 0;
-    Commit();
-    FlushBatch();
+    if (!IsOpen() || dbf_->IsReadOnly() || !Commit() || !FlushBatch()) return 0;
+    store::HeaderLock lock(*dbf_);
+    if (!lock.Held()) return 0;
     std::string record(record_.size(), ' ');
     int32_t count = dbf_->Refresh();
     bool ok = true;

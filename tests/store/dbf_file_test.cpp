@@ -77,7 +77,7 @@ TEST(DbfWriter, WritesTheWorkedExampleLayout) {
     store::DbfWriter writer;
     std::string error;
     std::vector<store::DbfField> fields = {{"name", 'C', 6, 0, 0}, {"AMOUNT", 'N', 6, 2, 0}};
-    ASSERT_TRUE(writer.Begin(path, fields, &error)) << error;
+    ASSERT_TRUE(writer.Begin(path, fields, nullptr, &error)) << error;
     ASSERT_TRUE(writer.Add(" ALPHA  12.50"));
     ASSERT_TRUE(writer.Add("*BETA   -3.25"));
     ASSERT_TRUE(writer.Commit(&error)) << error;
@@ -108,7 +108,7 @@ TEST(DbfWriter, RefusesStructuresNoTableCanHold) {
     for (const Case& c : cases) {
         store::DbfWriter writer;
         std::string error;
-        EXPECT_FALSE(writer.Begin(dir.File("X.DBF"), c.fields, &error)) << c.why;
+        EXPECT_FALSE(writer.Begin(dir.File("X.DBF"), c.fields, nullptr, &error)) << c.why;
         EXPECT_FALSE(error.empty()) << c.why;
     }
 }
@@ -284,7 +284,7 @@ TEST(DbfBlockReader, ReadsEveryRecordAcrossBlocksAndPendingAppends) {
     fields[0].name = "N";
     fields[0].type = 'C';
     fields[0].length = 99;
-    ASSERT_TRUE(writer.Begin(path, fields, &error)) << error;
+    ASSERT_TRUE(writer.Begin(path, fields, nullptr, &error)) << error;
     // The record: the deletion flag and 99 bytes of text.
     auto row = [](int32_t i) { return " " + std::string(91, 'x') + std::to_string(10000000 + i); };
     const int32_t written = 12000;  // 1.2 MB
