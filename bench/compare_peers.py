@@ -61,12 +61,15 @@ def main():
         results = json.load(f)
     scan, _ = ours(results, "BM_Scan/")
     fresh_scan, _ = ours(results, "BM_ScanFreshHandle")
-    create, _ = ours(results, "BM_Create")
+    create, _ = ours(results, "BM_Create/bulk")
+    create_each, _ = ours(results, "BM_Create/each_commit")
     build_id, _ = ours(results, "BM_CreateIdx/1")
     build_name, _ = ours(results, "BM_CreateIdx/2")
     seek, _ = ours(results, "BM_Seek")
-    append, append_run = ours(results, "BM_AppendTwoIndexes/100000/0")
-    append_bulk, append_bulk_run = ours(results, "BM_AppendTwoIndexes/100000/1")
+    appends = [(label,) + ours(results, "BM_AppendTwoIndexes/" + variant)
+               for label, variant in (("each commit written", "each_commit"),
+                                      ("flush every 1,000", "flush_every_1000"),
+                                      ("flushing off", "bulk"))]
     pack, _ = ours(results, "BM_Pack")
 
     peers = {}
@@ -94,19 +97,28 @@ def main():
     # Keeping two indexes while appending n records should cost no more than appending them
     # without indexes and rebuilding both indexes at the new size; packing no more than writing
     # the table anew and rebuilding both.
-    for label, seconds, run in (("each commit written", append, append_run),
-                                ("flushing off", append_bulk, append_bulk_run)):
+    for label, seconds, run in appends:
         if seconds is None:
             continue
-        appended = int(run["name"].split("/")[1])
+        appended = int(run["records"])
         bound = create * appended / RECORDS + rebuild_both * (RECORDS + appended) / RECORDS
         rows.append(("append %d, 2 indexes, %s (s)" % (appended, label), seconds, bound, seconds <= bound))
     if pack is not None:
         bound = create + rebuild_both
         rows.append(("pack + rebuild of both indexes (s)", pack, bound, pack <= bound))
-    print("%-42s %10s %10s" % ("", "ours", "target"))
+    print("%-50s %10s %10s" % ("", "ours", "target"))
     for label, value, target, ok in rows:
-        print("%-42s %10.3f %10.3f  %s" % (label, value, target, "ok" if ok else "MISSED"))
+        print("%-50s %10.3f %10.3f  %s" % (label, value, target, "ok" if ok else "MISSED"))
+
+    # What bringing the files up to date costs, against the same work with flushing off.
+    print("\n%-50s %10s %10s" % ("durability", "ours (s)", "x bulk"))
+    durability = [("create: flushing off", create, create),
+                  ("create: each commit written", create_each, create)]
+    bulk_append = appends[-1][1]
+    durability += [("append, 2 indexes: " + label, seconds, bulk_append) for label, seconds, _ in appends]
+    for label, seconds, bulk in durability:
+        if seconds is not None and bulk is not None:
+            print("%-50s %10.3f %9.1fx" % (label, seconds, seconds / bulk))
 
 
 if __name__ == "__main__":

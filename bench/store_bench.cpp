@@ -3,7 +3,13 @@
 // QTY N(10,3), PRICE N(12,2), FLAG L, DATA D, with indexes on ID and on NAME.
 //
 // The table is written once into ZO_BENCH_DIR (default /tmp/zotable-bench) by the Create
-// benchmark; the others work on it. bench/run.sh compares the figures with other engines.
+// benchmarks; the others work on it. ZO_BENCH_APPENDS (default 100,000) sets how many records
+// the append benchmarks add. bench/run.sh compares the figures with other engines.
+//
+// Writing benchmarks come in variants named by when the files are brought up to date:
+//   bulk          flushing off (FlushSet(0)), then FlushSet(1) and one Flush at the end;
+//   each_commit   flushing on (the default): every commit reaches the files, one Flush at the end;
+//   flush_every_1000  as each_commit, with a Flush after every 1,000 records as well.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,9 +25,28 @@
 
 namespace {
 
-int32_t Records() {
-    const char* n = std::getenv("ZO_BENCH_RECORDS");
-    return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : 1000000;
+int32_t FromEnv(const char* name, int32_t fallback) {
+    const char* n = std::getenv(name);
+    return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : fallback;
+}
+
+int32_t Records() { return FromEnv("ZO_BENCH_RECORDS", 1000000); }
+int32_t Appends() { return FromEnv("ZO_BENCH_APPENDS", 100000); }
+
+enum class Durability { kBulk, kEachCommit, kFlushEvery1000 };
+
+// Sets the process-wide flushing mode before a batch of writes.
+void BeginWrites(Durability mode) { Wdbase::FlushSet(mode == Durability::kBulk ? 0 : 1); }
+
+// Called after the i-th record (from 1) of a batch.
+bool AfterRecord(Wdbase& db, Durability mode, int32_t i) {
+    return mode != Durability::kFlushEvery1000 || i % 1000 != 0 || db.Flush();
+}
+
+// Ends a batch: flushing back on, then everything brought to the files.
+bool EndWrites(Wdbase& db) {
+    Wdbase::FlushSet(1);
+    return db.Flush() != 0;
 }
 
 std::string Dir() {
@@ -65,7 +90,7 @@ void FillRecord(Wdbase& db, int32_t i, int32_t id) {
 }
 
 // Writes the table (without indexes) through the public interface, as a program would.
-void BM_Create(benchmark::State& state) {
+void BM_Create(benchmark::State& state, Durability mode) {
     int32_t n = Records();
     std::vector<int32_t> ids = ShuffledIds(n, 42);
     for (auto _ : state) {
@@ -76,17 +101,20 @@ void BM_Create(benchmark::State& state) {
         Bind(plain, "BENCH", false);
         plain.CreateDb(kFields);
         plain.Open();
-        Wdbase::FlushSet(0);
+        BeginWrites(mode);
         for (int32_t i = 0; i < n; ++i) {
             plain.AppendBlank();
             FillRecord(plain, i + 1, ids[static_cast<size_t>(i)]);
         }
-        Wdbase::FlushSet(1);
+        if (!EndWrites(plain)) state.SkipWithError("flush failed");
         plain.Close();
     }
     state.counters["records"] = n;
 }
-BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Create, bulk, Durability::kBulk)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Create, each_commit, Durability::kEachCommit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Builds one index of the table anew (bulk build by sorting): 1 the id, 2 the name.
 void BM_CreateIdx(benchmark::State& state) {
@@ -165,31 +193,36 @@ void BM_Seek(benchmark::State& state) {
 }
 BENCHMARK(BM_Seek)->MinTime(1.0);
 
-// Appends n records with both indexes kept, deleted again for the pack benchmark to remove.
-// Second argument 0: every commit reaches the files (other programs see each record at once);
-// 1: flushing off (FlushSet(0)), as bulk work runs, records and keys written together.
-void BM_AppendTwoIndexes(benchmark::State& state) {
-    int32_t n = static_cast<int32_t>(state.range(0));
-    const bool bulk = state.range(1) != 0;
+// Appends ZO_BENCH_APPENDS records with both indexes kept, deleted again for the pack
+// benchmark to remove.
+void BM_AppendTwoIndexes(benchmark::State& state, Durability mode) {
+    const int32_t n = Appends();
     for (auto _ : state) {
         Wdbase db;
         Bind(db, "BENCH", true);
         if (!db.Open()) state.SkipWithError("no table: run BM_Create first");
         int32_t base = db.RecCount();
-        if (bulk) Wdbase::FlushSet(0);
-        for (int32_t i = 0; i < n; ++i) {
+        BeginWrites(mode);
+        for (int32_t i = 1; i <= n; ++i) {
             db.AppendBlank();
-            FillRecord(db, base + i + 1, base + i + 1);
+            FillRecord(db, base + i, base + i);
             db.Delete();
+            if (!AfterRecord(db, mode, i)) state.SkipWithError("flush failed");
         }
-        Wdbase::FlushSet(1);
-        if (!db.Flush()) state.SkipWithError("flush failed");
+        if (!EndWrites(db)) state.SkipWithError("flush failed");
     }
+    state.counters["records"] = n;
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_AppendTwoIndexes)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_AppendTwoIndexes, each_commit, Durability::kEachCommit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_AppendTwoIndexes, flush_every_1000, Durability::kFlushEvery1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_AppendTwoIndexes, bulk, Durability::kBulk)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Removes the deleted records the append benchmark left and rebuilds both indexes.
+// Removes the deleted records the append benchmarks left and rebuilds both indexes.
 void BM_Pack(benchmark::State& state) {
     for (auto _ : state) {
         Wdbase db;

@@ -31,7 +31,7 @@ struct NtxKeySpec {
 
 class NtxBuilder {
   public:
-    static constexpr size_t kDefaultMemoryBudget = size_t{64} << 20;
+    static constexpr size_t kDefaultMemoryBudget = size_t{16} << 20;
 
     // `host_path` is the index file to (re)create; nothing is written before Finish().
     explicit NtxBuilder(std::string host_path, NtxKeySpec spec, size_t memory_budget = kDefaultMemoryBudget);

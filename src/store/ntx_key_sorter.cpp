@@ -18,11 +18,19 @@ namespace {
 
 constexpr size_t kMaxOpenRuns = 64;
 constexpr size_t kRunBufferBytes = size_t{64} << 10;
+constexpr size_t kPrefixBytes = 8;
 
-uint64_t Prefix(const uint8_t* key, int key_size) {
+// The first eight of `size` bytes, big-endian, zero beyond them.
+uint64_t Prefix(const uint8_t* bytes, size_t size) {
     uint64_t prefix = 0;
-    for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < key_size ? key[i] : 0);
+    for (size_t i = 0; i < kPrefixBytes; ++i) prefix = (prefix << 8) | (i < size ? bytes[i] : 0);
     return prefix;
+}
+
+// Keys of up to eight bytes are not kept apart: they are whole in their sort prefix.
+void KeyFromPrefix(uint64_t prefix, bool descending, uint8_t* key) {
+    if (descending) prefix = ~prefix;
+    for (size_t i = 0; i < kPrefixBytes; ++i) key[i] = static_cast<uint8_t>(prefix >> (56 - 8 * i));
 }
 
 }  // namespace
@@ -42,7 +50,7 @@ namespace {
 class MemorySource : public KeySorter::Source {
   public:
     using Item = KeySorter::Entry;
-    // Keys of up to 8 bytes are whole in their prefix and need not be fetched from `keys`.
+    // Keys of up to 8 bytes are whole in their prefix: `keys` is empty then.
     MemorySource(std::vector<uint8_t> keys, std::vector<Item> items, int key_size, bool descending)
         : keys_(std::move(keys)), items_(std::move(items)), key_size_(key_size), descending_(descending) {
         Decode();
@@ -61,9 +69,7 @@ class MemorySource : public KeySorter::Source {
 
   private:
     void Decode() {
-        if (key_size_ > 8 || !Valid()) return;
-        const uint64_t prefix = descending_ ? ~items_[at_].prefix : items_[at_].prefix;
-        for (int i = 0; i < 8; ++i) prefix_key_[i] = static_cast<uint8_t>(prefix >> (56 - 8 * i));
+        if (key_size_ <= 8 && Valid()) KeyFromPrefix(items_[at_].prefix, descending_, prefix_key_);
     }
 
     std::vector<uint8_t> keys_;
@@ -156,8 +162,16 @@ class RunWriter {
 KeySorter::KeySorter(int key_size, bool descending, size_t memory_budget, std::string spill_prefix)
     : key_size_(key_size),
       descending_(descending),
-      max_entries_(std::max<size_t>(16, memory_budget / (static_cast<size_t>(key_size) + sizeof(Entry)))),
+      max_entries_(std::max<size_t>(16, memory_budget / BytesPerPair(key_size))),
       spill_prefix_(std::move(spill_prefix)) {}
+
+// A pair costs its entry twice (the radix sort scatters into a second array) plus its key
+// bytes when the key does not fit the entry's prefix.
+size_t KeySorter::BytesPerPair(int key_size) {
+    return 2 * sizeof(Entry) + (static_cast<size_t>(key_size) > kPrefixBytes ? key_size : 0);
+}
+
+bool KeySorter::KeysApart() const { return static_cast<size_t>(key_size_) > kPrefixBytes; }
 
 KeySorter::~KeySorter() = default;
 
@@ -170,58 +184,67 @@ bool KeySorter::Less(const uint8_t* a, uint32_t recno_a, const uint8_t* b, uint3
 void KeySorter::Reserve(size_t expected) {
     const size_t entries = std::min(expected, max_entries_);
     entries_.reserve(entries);
-    keys_.reserve(entries * static_cast<size_t>(key_size_));
+    if (KeysApart()) keys_.reserve(entries * static_cast<size_t>(key_size_));
 }
 
 bool KeySorter::Add(const uint8_t* key, uint32_t recno) {
     if (sealed_) return false;
-    uint64_t prefix = Prefix(key, key_size_);
+    uint64_t prefix = Prefix(key, static_cast<size_t>(key_size_));
     if (descending_) prefix = ~prefix;
     if (!entries_.empty() && recno < entries_.back().recno) recno_ordered_ = false;
     entries_.push_back(Entry{prefix, recno, static_cast<uint32_t>(entries_.size())});
-    keys_.insert(keys_.end(), key, key + key_size_);
+    if (KeysApart()) keys_.insert(keys_.end(), key, key + key_size_);
     return entries_.size() < max_entries_ || Spill();
 }
 
 // Least-significant-digit radix sort on the record number (unless pairs arrived in record
-// order, as a table scan delivers them) and then on the key prefix: linear time, and the
+// order, as a table scan delivers them) and then on eight key bytes: linear time, and the
 // output is read in order without chasing keys around memory. Longer keys are finished by a
 // comparison sort within each run of equal prefixes.
 void KeySorter::SortChunk() {
     const size_t n = entries_.size();
     if (n < 2) return;
-    constexpr int kPrefixDigits = 8;
-    constexpr int kDigits = kPrefixDigits + 4;
+    const size_t size = static_cast<size_t>(key_size_);
+    // Long keys often begin alike (a name's fixed words): the eight bytes after the head all
+    // keys of the chunk share decide far more than the first eight, leaving few ties.
+    const size_t skip = KeysApart() ? std::min(SharedHeadLength(), size - kPrefixBytes) : 0;
+    if (skip > 0) {
+        for (Entry& entry : entries_) {
+            entry.prefix = Prefix(keys_.data() + entry.index * size + skip, kPrefixBytes);
+            if (descending_) entry.prefix = ~entry.prefix;
+        }
+    }
+    constexpr int kDigits = kPrefixBytes + 4;
     // One pass counts every digit position; positions with a single value need no pass.
     std::vector<std::array<uint32_t, 256>> counts(kDigits);
     for (auto& histogram : counts) histogram.fill(0);
     for (const Entry& entry : entries_) {
-        for (int d = 0; d < kPrefixDigits; ++d) ++counts[d][(entry.prefix >> (8 * d)) & 0xFF];
-        for (int d = 0; d < 4; ++d) ++counts[kPrefixDigits + d][(entry.recno >> (8 * d)) & 0xFF];
+        for (size_t d = 0; d < kPrefixBytes; ++d) ++counts[d][(entry.prefix >> (8 * d)) & 0xFF];
+        for (size_t d = 0; d < 4; ++d) ++counts[kPrefixBytes + d][(entry.recno >> (8 * d)) & 0xFF];
     }
-    std::vector<Entry> scratch(n);
-    const auto pass = [&](int digit, auto value) {
+    scratch_.resize(n);
+    const auto pass = [&](size_t digit, auto value) {
         std::array<uint32_t, 256>& histogram = counts[digit];
         if (std::count(histogram.begin(), histogram.end(), 0u) == 255) return;
         uint32_t total = 0;
         for (uint32_t& count : histogram) total += std::exchange(count, total);
-        for (const Entry& entry : entries_) scratch[histogram[value(entry)]++] = entry;
-        entries_.swap(scratch);
+        for (const Entry& entry : entries_) scratch_[histogram[value(entry)]++] = entry;
+        entries_.swap(scratch_);
     };
     if (!recno_ordered_) {
-        for (int d = 0; d < 4; ++d) {
-            pass(kPrefixDigits + d, [d](const Entry& e) { return (e.recno >> (8 * d)) & 0xFF; });
+        for (size_t d = 0; d < 4; ++d) {
+            pass(kPrefixBytes + d, [d](const Entry& e) { return (e.recno >> (8 * d)) & 0xFF; });
         }
     }
-    for (int d = 0; d < kPrefixDigits; ++d) {
+    for (size_t d = 0; d < kPrefixBytes; ++d) {
         pass(d, [d](const Entry& e) { return static_cast<uint32_t>((e.prefix >> (8 * d)) & 0xFF); });
     }
-    if (key_size_ <= kPrefixDigits) return;
+    const size_t tail = skip + kPrefixBytes;
+    if (tail >= size) return;
     const uint8_t* keys = keys_.data();
-    const size_t size = static_cast<size_t>(key_size_);
     const bool descending = descending_;
     const auto tail_less = [=](const Entry& a, const Entry& b) {
-        int order = std::memcmp(keys + a.index * size + 8, keys + b.index * size + 8, size - 8);
+        int order = std::memcmp(keys + a.index * size + tail, keys + b.index * size + tail, size - tail);
         if (descending) order = -order;
         return order != 0 ? order < 0 : a.recno < b.recno;
     };
@@ -231,6 +254,16 @@ void KeySorter::SortChunk() {
         if (end - begin > 1) std::sort(entries_.begin() + begin, entries_.begin() + end, tail_less);
         begin = end;
     }
+}
+
+size_t KeySorter::SharedHeadLength() const {
+    const size_t size = static_cast<size_t>(key_size_);
+    const uint8_t* first = keys_.data();
+    size_t shared = size;
+    for (size_t at = size; shared > 0 && at < keys_.size(); at += size) {
+        shared = static_cast<size_t>(std::mismatch(first, first + shared, first + at).first - first);
+    }
+    return shared;
 }
 
 int KeySorter::CreateRunFile() {
@@ -251,8 +284,15 @@ bool KeySorter::Spill() {
     if (fd < 0) return false;
     auto source = std::make_unique<RunSource>(fd, entries_.size(), key_size_);
     RunWriter writer(fd, key_size_);
+    uint8_t short_key[kPrefixBytes];
     for (const Entry& entry : entries_) {
-        if (!writer.Write(keys_.data() + size_t{entry.index} * key_size_, entry.recno)) break;
+        const uint8_t* key = short_key;
+        if (KeysApart()) {
+            key = keys_.data() + size_t{entry.index} * key_size_;
+        } else {
+            KeyFromPrefix(entry.prefix, descending_, short_key);
+        }
+        if (!writer.Write(key, entry.recno)) break;
     }
     if (!writer.Flush() || !source->Load()) {
         error_ = "cannot write a sort run: " + std::string(std::strerror(errno));
@@ -289,14 +329,9 @@ bool KeySorter::Seal() {
     if (sealed_) return error_.empty();
     sealed_ = true;
     SortChunk();
-    std::vector<MemorySource::Item> items;
-    items.reserve(entries_.size());
-    for (const Entry& entry : entries_)
-        items.push_back(MemorySource::Item{entry.prefix, entry.recno, entry.index});
-    entries_ = {};
-    if (key_size_ <= 8) keys_ = {};
+    scratch_ = {};
     sources_.push_back(
-        std::make_unique<MemorySource>(std::move(keys_), std::move(items), key_size_, descending_));
+        std::make_unique<MemorySource>(std::move(keys_), std::move(entries_), key_size_, descending_));
     return error_.empty();
 }
 

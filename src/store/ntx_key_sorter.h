@@ -32,13 +32,17 @@ class KeySorter {
     class Source;
 
     struct Entry {
-        uint64_t prefix;  // first key bytes, big-endian, inverted for a descending index
+        uint64_t prefix;  // eight key bytes (past the chunk's shared head once sorted), big-endian,
+                          // inverted for a descending index
         uint32_t recno;
         uint32_t index;  // into the chunk's key bytes
     };
 
   private:
-    int CreateRunFile();  // descriptor of a new, already unlinked run file, or -1
+    static size_t BytesPerPair(int key_size);
+    bool KeysApart() const;           // false: the whole key is in the entry's prefix
+    size_t SharedHeadLength() const;  // bytes every key of the current chunk begins with
+    int CreateRunFile();              // descriptor of a new, already unlinked run file, or -1
     bool Spill();
     void SortChunk();
     bool Less(const uint8_t* a, uint32_t recno_a, const uint8_t* b, uint32_t recno_b) const;
@@ -51,6 +55,7 @@ class KeySorter {
     std::string spill_prefix_;
     std::vector<uint8_t> keys_;
     std::vector<Entry> entries_;
+    std::vector<Entry> scratch_;  // the radix sort's second array, kept between chunks
     std::vector<std::unique_ptr<Source>> sources_;
     std::vector<size_t> heap_;   // indices into sources_, smallest on top
     bool recno_ordered_ = true;  // pairs of the current chunk arrived in record order

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <random>
 
 #include "ntx_test_util.h"
@@ -174,19 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NtxBuilderTree,
                                          TreeCase{256, 2, 1}, TreeCase{256, 3, 2}, TreeCase{256, 26, 3},
                                          TreeCase{256, 27, 4}, TreeCase{256, 700, 6}, TreeCase{2, 10, 1}));
 
-TEST(NtxBuilder, EqualKeysComeOutInRecordOrder) {
-    TempDir dir;
-    Entries input;
-    for (uint32_t recno = 1; recno <= 3000; ++recno) input.emplace_back(NumberKey(3, recno % 7), recno);
-    std::shuffle(input.begin(), input.end(), std::mt19937(3));
-    ASSERT_EQ(Build(dir.File("D.NTX"), Spec(3), input), "");
-    Entries expected = input;
-    std::sort(expected.begin(), expected.end());
-    store::NtxFile file;
-    ASSERT_TRUE(file.Open(dir.File("D.NTX"), true));
-    EXPECT_EQ(Collect(file), expected);
-}
-
 TEST(NtxBuilder, UniqueKeepsTheLowestRecordOfEachKey) {
     TempDir dir;
     Entries input = {{"B", 5}, {"A", 9}, {"B", 2}, {"A", 4}, {"C", 7}, {"B", 3}};
@@ -196,38 +184,69 @@ TEST(NtxBuilder, UniqueKeepsTheLowestRecordOfEachKey) {
     EXPECT_EQ(Collect(file), (Entries{{"A", 4}, {"B", 2}, {"C", 7}}));
 }
 
-TEST(NtxBuilder, DescendingReversesKeysButNotRecordOrder) {
-    TempDir dir;
-    Entries input;
-    for (uint32_t recno = 1; recno <= 500; ++recno) input.emplace_back(NumberKey(12, recno % 50), recno);
-    ASSERT_EQ(Build(dir.File("R.NTX"), Spec(12, false, /*descending=*/true), input), "");
-    Entries expected = input;
-    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
-    store::NtxFile file;
-    ASSERT_TRUE(file.Open(dir.File("R.NTX"), true));
-    EXPECT_EQ(Collect(file), expected);
+// `value` in binary over `width` characters '0' and '1', most significant first: keys whose
+// leading bits agree tie on their first bytes and differ only towards the end.
+std::string BitsKey(int width, uint32_t value) {
+    std::string key(static_cast<size_t>(width), '0');
+    for (int i = width - 1; i >= 0 && value != 0; --i, value >>= 1) key[static_cast<size_t>(i)] += value & 1;
+    return key;
 }
 
-// Spilling sorted runs to disk, and merging runs when too many pile up, must give exactly the
-// file an in-memory sort gives, and leave nothing behind.
-TEST(NtxBuilder, SpilledRunsGiveTheSameFile) {
+struct OrderCase {
+    const char* name;
+    int key_size;
+    std::string head;  // the same leading bytes on every key
+    int distinct;      // key values (fewer than the 6000 entries: runs of equal keys)
+    bool descending;
+    bool shuffled;         // pairs out of record order, as a key change arrives
+    size_t memory_budget;  // tiny budgets spill many runs to disk, more than are merged at once
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+class NtxBuilderOrder : public testing::TestWithParam<OrderCase> {};
+
+// Keys come back in index order with equal keys in record order, whatever the key shape, the
+// input order and the number of spilled runs, and no run file is left behind.
+TEST_P(NtxBuilderOrder, SortsKeysThenRecords) {
+    const OrderCase c = GetParam();
     TempDir dir;
     Entries input;
-    for (uint32_t recno = 1; recno <= 30000; ++recno) {
-        input.emplace_back(NumberKey(10, (recno * 7919) % 10007), recno);
+    for (uint32_t recno = 1; recno <= 6000; ++recno) {
+        input.emplace_back(c.head + BitsKey(c.key_size - static_cast<int>(c.head.size()),
+                                            (recno * 7919) % static_cast<uint32_t>(c.distinct)),
+                           recno);
     }
-    ASSERT_EQ(Build(dir.File("MEM.NTX"), Spec(10), input), "");
-    ASSERT_EQ(Build(dir.File("RUNS.NTX"), Spec(10), input, /*memory_budget=*/2000), "");
-    EXPECT_EQ(ReadBytes(dir.File("RUNS.NTX")), ReadBytes(dir.File("MEM.NTX")));
+    Entries expected = input;
+    std::sort(expected.begin(), expected.end(), [&c](const auto& a, const auto& b) {
+        if (a.first != b.first) return c.descending ? a.first > b.first : a.first < b.first;
+        return a.second < b.second;
+    });
+    if (c.shuffled) std::shuffle(input.begin(), input.end(), std::mt19937(3));
+    ASSERT_EQ(Build(dir.File("O.NTX"), Spec(c.key_size, false, c.descending), input, c.memory_budget), "");
+
+    store::NtxFile file;
+    ASSERT_TRUE(file.Open(dir.File("O.NTX"), true)) << file.Error();
+    EXPECT_EQ(Collect(file), expected);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().string());
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"MEM.NTX", "RUNS.NTX"}));
+    EXPECT_EQ(names, std::vector<std::string>{"O.NTX"});
 }
+
+constexpr size_t kInMemory = store::NtxBuilder::kDefaultMemoryBudget;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NtxBuilderOrder,
+    testing::Values(OrderCase{"ShortEqualKeys", 3, "", 7, false, true, kInMemory},
+                    OrderCase{"ShortKeysSpilled", 6, "", 50, true, true, 1000},
+                    OrderCase{"WholeKeyPastTheSharedHead", 12, "", 50, true, false, kInMemory},
+                    OrderCase{"LongSharedHead", 30, "CUSTOMER ", 700, false, true, kInMemory},
+                    OrderCase{"LongSharedHeadSpilled", 30, "CUSTOMER ", 700, false, true, 2000},
+                    OrderCase{"LongSpilledInRecordOrder", 10, "", 1000, false, false, 2000},
+                    OrderCase{"LongDescendingSpilled", 20, "AB", 900, true, true, 3000}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(NtxBuilder, RejectsBadInputAndLeavesTheTargetAlone) {
     TempDir dir;
