@@ -14,13 +14,7 @@
 
 namespace store {
 
-namespace {
-
-// What is wrong with the header page of an index file, "" when it is usable. Opening the file
-// refuses the same damage, but says only that it failed; a report of a damaged index should
-// name the damage (an empty file, a short one, a root outside the file) so that the user knows
-// whether a rebuild will do.
-std::string HeaderProblem(const std::string& ntx_path) {
+std::string IndexHeaderProblem(const std::string& ntx_path) {
     std::ifstream in(ntx_path, std::ios::binary);
     if (!in) return std::string("cannot open: ") + std::strerror(errno);
     uint8_t page[ntx::kPageSize];
@@ -45,8 +39,6 @@ std::string HeaderProblem(const std::string& ntx_path) {
     return "";
 }
 
-}  // namespace
-
 IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::string& ntx_path) {
     IndexCheck check;
     DbfFile dbf;
@@ -55,7 +47,7 @@ IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::strin
         check.problem = "table: " + error;
         return check;
     }
-    check.problem = HeaderProblem(ntx_path);
+    check.problem = IndexHeaderProblem(ntx_path);
     if (!check.problem.empty()) {
         check.problem = "index: " + check.problem;
         return check;
