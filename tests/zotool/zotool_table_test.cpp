@@ -223,6 +223,23 @@ TEST(ZotoolTableLoad, ReplaceCreatesAnewAndAMissingTableWantsFields) {
     EXPECT_EQ(Zotool("table verify " + Quoted(f.table)).status, 0);
 }
 
+// A damaged file with the table's name cannot be kept up to date: load passes it over with a
+// warning, and pack, which renumbers the records, refuses to leave it behind.
+TEST(ZotoolTableLoad, DamagedOwnIndexIsNotKeptAndStopsPack) {
+    LoadFixture f;
+    ASSERT_EQ(f.Create().status, 0);
+    WriteFile(f.dir.File("T_X.NTX"), "");
+    const Outcome appended = f.Load("", Lines(1, 2, 3));
+    EXPECT_EQ(appended.status, 0) << appended.out;
+    EXPECT_THAT(appended.out, HasSubstr(f.dir.File("T_X.NTX") + " not kept: empty file"));
+    EXPECT_THAT(appended.out, HasSubstr("appended 3 records"));
+    EXPECT_EQ(Zotool("table verify " + Quoted(f.table)).status, 1);
+
+    const Outcome pack = Zotool("table pack " + Quoted(f.table));
+    EXPECT_EQ(pack.status, 1) << pack.out;
+    EXPECT_THAT(pack.out, HasSubstr(f.dir.File("T_X.NTX") + ": empty file"));
+}
+
 TEST(ZotoolTableLoad, HelpTellsHowToAppendAndCreate) {
     const Outcome help = Zotool("table load --help");
     EXPECT_EQ(help.status, 0);
