@@ -1,5 +1,8 @@
 #include "store/wdbase_verify.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -7,8 +10,34 @@
 #include "store/dbf_record_view.h"
 #include "store/key_encoding.h"
 #include "store/ntx_file.h"
+#include "store/ntx_format.h"
 
 namespace store {
+
+std::string IndexHeaderProblem(const std::string& ntx_path) {
+    std::ifstream in(ntx_path, std::ios::binary);
+    if (!in) return std::string("cannot open: ") + std::strerror(errno);
+    uint8_t page[ntx::kPageSize];
+    in.read(reinterpret_cast<char*>(page), sizeof page);
+    const std::streamsize got = in.gcount();
+    if (got == 0) return "empty file";
+    if (got < ntx::kPageSize) {
+        return "truncated header (" + std::to_string(got) + " of " + std::to_string(ntx::kPageSize) +
+               " bytes)";
+    }
+    ntx::Header header;
+    std::string error;
+    if (!ntx::DecodeHeader(page, &header, &error)) return error;
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const uint64_t size = static_cast<uint64_t>(in.tellg());
+    const uint32_t root = header.head.root;
+    if (root == 0 || root % ntx::kPageSize != 0 || uint64_t{root} + ntx::kPageSize > size) {
+        return "root page out of place (offset " + std::to_string(root) + " in a file of " +
+               std::to_string(size) + " bytes)";
+    }
+    return "";
+}
 
 IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::string& ntx_path) {
     IndexCheck check;
@@ -16,6 +45,11 @@ IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::strin
     std::string error;
     if (!dbf.Open(dbf_path, true, &error)) {
         check.problem = "table: " + error;
+        return check;
+    }
+    check.problem = IndexHeaderProblem(ntx_path);
+    if (!check.problem.empty()) {
+        check.problem = "index: " + check.problem;
         return check;
     }
     NtxFile ntx;

@@ -1,44 +1,16 @@
 // Runs the zotool program built beside the tests (ZOTOOL names it) and checks what a person sees.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "support/temp_dir.h"
+#include "zotool_run.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-// $ZOTOOL, else the zotool of the build the tests belong to.
-std::string Program() {
-    if (const char* program = std::getenv("ZOTOOL")) return program;
-#ifdef ZO_BINARY_DIR
-    return ZO_BINARY_DIR "/tools/zotool/zotool";
-#else
-    return "zotool";
-#endif
-}
-
-// `environment` and `arguments` are fixed texts of this file and temporary paths, never outside input.
-Outcome Zotool(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " '" + Program() + "' " + arguments + " 2>&1";
-    Outcome run{-1, ""};
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using zotool_test::Outcome;
+using zotool_test::Zotool;
 
 TEST(ZotoolCli, VersionAndHelp) {
     const Outcome version = Zotool("--version");

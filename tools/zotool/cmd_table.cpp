@@ -1,5 +1,5 @@
-// `zotool table info|dump|verify|reindex|pack`: look into a table and its index files, and
-// repair them.
+// `zotool table info|dump|verify|reindex|pack|load`: look into a table and its index files,
+// repair them, and add records.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +12,20 @@
 #include "store/dbf_file.h"
 #include "store/dbf_index_build.h"
 #include "store/dbf_record_view.h"
-#include "store/expression.h"
 #include "store/ntx_file.h"
 #include "store/wdbase.h"
 #include "store/wdbase_verify.h"
 #include "zotool/command_registry.h"
+#include "zotool/table_files.h"
 
 namespace {
+
+using zotool::BaseName;
+using zotool::Directory;
+using zotool::IndexesBeside;
+using zotool::IndexFile;
+using zotool::InspectIndex;
+using zotool::Stem;
 
 struct Options {
     std::string file;
@@ -26,23 +33,9 @@ struct Options {
     std::vector<std::string> indexes;
     std::string key;
     bool json = false;
+    bool replace = false;
+    bool bulk = false;
 } options;
-
-std::string Directory(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-}
-
-std::string BaseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Stem(const std::string& path) {
-    std::string base = BaseName(path);
-    size_t dot = base.find_last_of('.');
-    return dot == std::string::npos ? base : base.substr(0, dot);
-}
 
 bool OpenTable(const std::string& file, store::DbfFile* dbf, std::string* host) {
     *host = platform::HostPathOrEmpty(file);
@@ -54,46 +47,18 @@ bool OpenTable(const std::string& file, store::DbfFile* dbf, std::string* host) 
     return true;
 }
 
-struct IndexFile {
-    std::string path;  // host path
-    std::string expression;
-};
-
-// The index files in the table's directory whose key is an expression over this table. With
-// `own_only`, only those whose name starts with the table's name (FRM.DBF: FRM*.NTX), since
-// keys such as "ID" fit many tables of one directory.
-std::vector<IndexFile> IndexesBeside(const std::string& host, store::DbfFile& dbf, bool own_only) {
-    std::vector<IndexFile> found;
-    std::string dir = Directory(host);
-    std::string stem = Stem(host);
-    store::DbfRecordView view(dbf);
-    std::string blank(static_cast<size_t>(dbf.RecordLength()), ' ');
-    view.Set(blank.data(), 0);
-    for (const platform::DirEntry& entry : platform::ListDirectory(dir, "*.NTX")) {
-        if (entry.is_directory) continue;
-        if (own_only && !platform::MatchWildcard(stem + "*", Stem(entry.name))) continue;
-        store::NtxFile ntx;
-        if (!ntx.Open(dir + entry.name, true)) continue;
-        std::string error;
-        if (store::Expression::Compile(ntx.Expression(), view, &error) == nullptr) continue;
-        found.push_back({dir + entry.name, ntx.Expression()});
-    }
-    return found;
-}
-
-std::vector<IndexFile> GivenIndexes(const std::vector<std::string>& given) {
+std::vector<IndexFile> GivenIndexes(const std::vector<std::string>& given, store::DbfFile& dbf) {
     std::vector<IndexFile> found;
     for (const std::string& file : given) {
         std::string host = platform::HostPathOrEmpty(file);
-        store::NtxFile ntx;
-        found.push_back({host.empty() ? file : host, ntx.Open(host, true) ? ntx.Expression() : ""});
+        found.push_back(host.empty() ? IndexFile{file, "", "cannot map the path"} : InspectIndex(host, dbf));
     }
     return found;
 }
 
 // The indexes a command works on: those given with --index, else the table's own.
 std::vector<IndexFile> WorkIndexes(const std::string& host, store::DbfFile& dbf) {
-    return options.indexes.empty() ? IndexesBeside(host, dbf, true) : GivenIndexes(options.indexes);
+    return options.indexes.empty() ? IndexesBeside(host, dbf, true) : GivenIndexes(options.indexes, dbf);
 }
 
 // Binds `db` to the table `host` and index files beside it (names without extension).
@@ -219,24 +184,29 @@ int RunDump() {
 
 // --- verify -----------------------------------------------------------------------------------
 
+// Every index file is checked, one that cannot even be opened too, so a damaged file of the
+// table fails the check instead of passing unseen.
 int RunVerify() {
     store::DbfFile dbf;
     std::string host;
     if (!OpenTable(options.file, &dbf, &host)) return 1;
     std::vector<IndexFile> indexes = WorkIndexes(host, dbf);
-    int status = 0;
+    int wrong = 0;
     std::printf("%s: %ld records\n", BaseName(host).c_str(), static_cast<long>(dbf.RecordCount()));
     for (const IndexFile& index : indexes) {
         store::IndexCheck check = store::VerifyIndexAgainstTable(host, index.path);
+        const std::string name = BaseName(index.path);
         if (check.ok) {
-            std::printf("ok    %s: %lld entries, key \"%s\"\n", BaseName(index.path).c_str(),
+            std::printf("ok    %s: %lld entries, key \"%s\"\n", name.c_str(),
                         static_cast<long long>(check.entries), index.expression.c_str());
         } else {
-            std::printf("WRONG %s: %s\n", BaseName(index.path).c_str(), check.problem.c_str());
-            status = 1;
+            std::printf("WRONG %s: %s\n", name.c_str(), check.problem.c_str());
+            std::fprintf(stderr, "zotool table verify: %s: %s\n", index.path.c_str(), check.problem.c_str());
+            ++wrong;
         }
     }
-    return status;
+    std::printf("%zu index files, %d wrong\n", indexes.size(), wrong);
+    return wrong == 0 ? 0 : 1;
 }
 
 // --- reindex, pack ----------------------------------------------------------------------------
@@ -273,6 +243,12 @@ int RunPack() {
     dbf.Close();
     std::vector<std::string> names, keys;
     for (const IndexFile& index : indexes) {
+        // Packing renumbers the records, so an index left out would point at the wrong ones.
+        if (!index.problem.empty()) {
+            std::fprintf(stderr, "zotool table pack: %s: %s (rebuild it with reindex --key, or remove it)\n",
+                         index.path.c_str(), index.problem.c_str());
+            return 1;
+        }
         if (Directory(index.path) != Directory(host)) {
             std::fprintf(stderr, "zotool table pack: %s must lie beside the table\n", index.path.c_str());
             return 1;
@@ -321,50 +297,138 @@ bool ParseFieldList(const std::string& text, std::vector<WDBASE_FIELD>* fields) 
     return fields->size() > 1;
 }
 
-// Creates a table and appends one record per line of standard input (values separated by
-// tabs, in field order; a line starting with "*" and a tab is a deleted record).
+struct LoadIndex {
+    std::string name;  // beside the table, without extension
+    std::string key;
+};
+
+// --index FILE.NTX:KEY. An existing file must have that key: the store would otherwise keep
+// adding entries of one key to a tree ordered by another whenever both keys have one size.
+bool GivenLoadIndexes(const std::string& host, bool create, std::vector<LoadIndex>* indexes) {
+    for (const std::string& spec : options.indexes) {
+        size_t colon = spec.find(':');
+        std::string file = spec.substr(0, colon);
+        if (colon == std::string::npos || Directory(file) != Directory(host)) {
+            std::fprintf(stderr, "zotool table load: --index wants FILE.NTX:KEY beside the table\n");
+            return false;
+        }
+        std::string key = spec.substr(colon + 1);
+        store::NtxFile ntx;
+        if (!create && ntx.Open(platform::HostPathOrEmpty(file), true) && ntx.Expression() != key) {
+            std::fprintf(stderr, "zotool table load: %s has the key \"%s\", not \"%s\"\n", file.c_str(),
+                         ntx.Expression().c_str(), key.c_str());
+            return false;
+        }
+        indexes->push_back({Stem(file), key});
+    }
+    return true;
+}
+
+// The table's own index files, each with the key of its header. One that cannot index the
+// table is left as it is (verify reports it) rather than made to fail the load.
+bool OwnLoadIndexes(const std::string& host, std::vector<LoadIndex>* indexes) {
+    store::DbfFile dbf;
+    std::string error;
+    if (!dbf.Open(host, true, &error)) {
+        std::fprintf(stderr, "zotool table load: %s: %s\n", options.file.c_str(), error.c_str());
+        return false;
+    }
+    for (const IndexFile& index : IndexesBeside(host, dbf, true)) {
+        if (index.problem.empty()) {
+            indexes->push_back({Stem(index.path), index.expression});
+        } else {
+            std::fprintf(stderr, "zotool table load: %s not kept: %s\n", index.path.c_str(),
+                         index.problem.c_str());
+        }
+    }
+    return true;
+}
+
+// Appends one record per tab-separated line (values in field order; "*" and a tab in front
+// marks the record deleted). False when the store refuses a record.
+bool AppendLines(Wdbase& db, long* count) {
+    char* line = nullptr;
+    size_t capacity = 0;
+    bool ok = true;
+    while (ok && ::getline(&line, &capacity, stdin) != -1) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        bool deleted = text.compare(0, 2, "*\t") == 0;
+        size_t at = deleted ? 2 : 0;
+        ok = db.AppendBlank() != 0;
+        for (int field = 1; ok && field <= db.FieldCount() && at <= text.size(); ++field) {
+            size_t end = text.find('\t', at);
+            if (end == std::string::npos) end = text.size();
+            ok = db.WriteString(field, text.substr(at, end - at).c_str()) != 0;
+            at = end + 1;
+        }
+        if (ok && deleted) ok = db.Delete() != 0;
+        if (ok) ++*count;
+    }
+    std::free(line);
+    return ok;
+}
+
+// Appends the records of standard input to a table, creating it first when --fields is given,
+// and keeps its indexes up to date record by record.
 int RunLoad() {
+    std::string host = platform::HostPathOrEmpty(options.file);
+    if (host.empty()) {
+        std::fprintf(stderr, "zotool table load: %s: cannot map the path\n", options.file.c_str());
+        return 1;
+    }
+    const bool create = !options.fields.empty();
+    const bool exists = platform::FileExists(host);
+    if (create && exists && !options.replace) {
+        std::fprintf(stderr,
+                     "zotool table load: %s exists; leave out --fields to append to it, or give --replace "
+                     "to create it anew\n",
+                     options.file.c_str());
+        return 1;
+    }
+    if (!create && !exists) {
+        std::fprintf(stderr, "zotool table load: %s does not exist; give --fields to create it\n",
+                     options.file.c_str());
+        return 1;
+    }
     std::vector<WDBASE_FIELD> fields;
-    if (!ParseFieldList(options.fields, &fields)) {
+    if (create && !ParseFieldList(options.fields, &fields)) {
         std::fprintf(stderr, "zotool table load: bad --fields \"%s\"\n", options.fields.c_str());
         return 1;
     }
-    std::string host = platform::HostPathOrEmpty(options.file);
+    std::vector<LoadIndex> indexes;
+    bool listed = options.indexes.empty() && !create ? OwnLoadIndexes(host, &indexes)
+                                                     : GivenLoadIndexes(host, create, &indexes);
+    if (!listed) return 1;
     std::vector<std::string> names, keys;
-    for (const std::string& spec : options.indexes) {
-        size_t colon = spec.find(':');
-        if (colon == std::string::npos || Directory(spec.substr(0, colon)) != Directory(host)) {
-            std::fprintf(stderr, "zotool table load: --index wants FILE.NTX:KEY beside the table\n");
-            return 1;
-        }
-        names.push_back(Stem(spec.substr(0, colon)));
-        keys.push_back(spec.substr(colon + 1));
+    for (const LoadIndex& index : indexes) {
+        names.push_back(index.name);
+        keys.push_back(index.key);
     }
     Wdbase db;
-    if (host.empty() || !BindTable(db, host, names, keys) || !db.CreateDb(fields.data()) || !db.Open()) {
-        std::fprintf(stderr, "zotool table load: cannot create %s\n", options.file.c_str());
+    if (!BindTable(db, host, names, keys) || (create && !db.CreateDb(fields.data())) || !db.Open()) {
+        std::fprintf(stderr, "zotool table load: cannot %s %s with %zu index files\n",
+                     create ? "create" : "open", options.file.c_str(), names.size());
         return 1;
     }
-    char line[65536];
+    if (options.bulk) Wdbase::FlushSet(0);
     long count = 0;
-    while (std::fgets(line, sizeof line, stdin) != nullptr) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (!db.AppendBlank()) return 1;
-        size_t at = 0;
-        bool deleted = text.compare(0, 2, "*\t") == 0;
-        if (deleted) at = 2;
-        for (int field = 1; field <= db.FieldCount() && at <= text.size(); ++field) {
-            size_t end = text.find('\t', at);
-            if (end == std::string::npos) end = text.size();
-            db.WriteString(field, text.substr(at, end - at).c_str());
-            at = end + 1;
-        }
-        if (deleted) db.Delete();
-        ++count;
+    bool appended = AppendLines(db, &count);
+    Wdbase::FlushSet(1);
+    bool stored = db.Flush() != 0;
+    stored = db.Close() != 0 && stored;
+    if (!appended) {
+        std::fprintf(stderr, "zotool table load: %s: the store refused record %ld of the input\n",
+                     options.file.c_str(), count + 1);
     }
-    if (!db.Close()) return 1;
-    std::printf("%s: %ld records\n", BaseName(host).c_str(), count);
+    if (!stored)
+        std::fprintf(stderr, "zotool table load: %s: writing to disk failed\n", options.file.c_str());
+    if (!appended || !stored) return 1;
+    if (create) {
+        std::printf("created %s with %ld records\n", options.file.c_str(), count);
+    } else {
+        std::printf("appended %ld records to %s\n", count, options.file.c_str());
+    }
     return 0;
 }
 
@@ -395,11 +459,17 @@ zotool::CommandRegistrar registrar(
         zotool::SetAction(*reindex, RunReindex);
 
         CLI::App* load = table.add_subcommand(
-            "load", "Create a table and append the records read from standard input (tab-separated values)");
-        load->add_option("file", options.file, "the table to create (.DBF)")->required();
-        load->add_option("--fields", options.fields, "structure, e.g. \"ID C5, QTY N10.3, BORN D, OK L\"")
-            ->required();
-        load->add_option("--index", options.indexes, "FILE.NTX:KEY, an index kept while loading");
+            "load",
+            "Append the records read from standard input (tab-separated values) to a table, creating it "
+            "when --fields is given");
+        load->add_option("file", options.file, "the table (.DBF)")->required();
+        load->add_option("--fields", options.fields,
+                         "create the table with this structure, e.g. \"ID C5, QTY N10.3, BORN D, OK L\"");
+        load->add_flag("--replace", options.replace, "with --fields: replace the table if it exists");
+        load->add_option(
+            "--index", options.indexes,
+            "FILE.NTX:KEY, an index kept while loading (default when appending: the table's own)");
+        load->add_flag("--bulk", options.bulk, "write in large batches, reaching the disk only at the end");
         zotool::SetAction(*load, RunLoad);
 
         CLI::App* pack = table.add_subcommand("pack", "Remove deleted records and rebuild the indexes");
