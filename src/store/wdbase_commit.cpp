@@ -61,14 +61,19 @@ bool Wdbase::TakeUpReplacedFiles() {
 
 bool Wdbase::Commit() {
     if (!IsOpen() || eof_ || (!dirty_ && !appended_)) return true;
-    const bool collected = dbf_->PendingFirst() != 0 && recno_ >= dbf_->PendingFirst();
     if (!MarkWriting()) return false;
-    // A record still collected in memory touches no file: no lock needed until it is written.
+    // A new record waits in memory until its commit (in bulk work, until the batch is
+    // written): it then goes into the table with its end mark and count in one write.
+    const int32_t first = dbf_->PendingFirst();
+    const bool collected = first != 0 && recno_ >= first;
+    const bool bulk = !FlushOn();
     std::optional<store::HeaderLock> lock;
-    if (!collected) lock.emplace(*dbf_);
-    if (lock.has_value() && (!lock->Held() || !TakeUpReplacedFiles())) {
-        platform::Trace("\nWdbase: %s: record %ld not committed", name_.c_str(), static_cast<long>(recno_));
-        return false;
+    if (!(bulk && collected)) {
+        lock.emplace(*dbf_);
+        if (!lock->Held() || !TakeUpReplacedFiles()) {
+            platform::Trace("\nWdbase: %s: record %ld not committed", name_.c_str(), static_cast<long>(recno_));
+            return false;
+        }
     }
     // The keys the indexes hold for this record: those of the record as stored now.
     std::vector<std::string> stored_keys(indexes_.size());
@@ -88,13 +93,14 @@ bool Wdbase::Commit() {
         return false;  // the changes stay in the handle; no index was touched
     }
     dirty_ = false;
+    if (collected && !bulk && !FlushBatch()) return false;  // the new record did not get in
     bool ok = true;
     std::string key;
     const uint32_t recno = static_cast<uint32_t>(recno_);
     for (size_t i = 0; i < indexes_.size(); ++i) {
         Index& index = *indexes_[i];
-        // With flushing off, key changes wait and go in together, as appended records do.
-        index.file.SetDeferredWrites(!FlushOn());
+        // In bulk work key changes wait and go in together, as appended records do.
+        index.file.SetDeferredWrites(bulk);
         index.key->Make(*view_, &key);
         if (!appended_) {
             if (key == stored_keys[i]) continue;

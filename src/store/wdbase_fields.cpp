@@ -186,13 +186,15 @@ int Wdbase::WriteChar(const char* name, char value) { return WriteChar(FieldNo(n
 
 // --- records ----------------------------------------------------------------------------------
 
+// The new record is held in memory and gets its number now; it reaches the table at its
+// commit. Should another handle append first, it moves up behind that record (RecNo tells).
 int Wdbase::AppendBlank() {
     if (!IsOpen() || dbf_->IsReadOnly() || !Commit()) return 0;
     const bool batch = !FlushOn();
     // Leaving bulk work: what it collected goes in before the first record written at once.
     if ((!batch && !FlushBatch()) || !MarkWriting()) return 0;
     std::string blank(record_.size(), ' ');
-    dbf_->SetBatchAppends(batch);
+    dbf_->SetBatchAppends(true);
     int32_t recno = dbf_->AppendRecord(blank.data());
     if (recno == 0) return 0;
     record_ = blank;

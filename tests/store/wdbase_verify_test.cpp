@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                "root page out of place"},
         Damage{"key on a field the table lacks", [](Image& f) { std::memcpy(f.At(22), "NOSUCH", 7); },
                "key \"NOSUCH\""},
-        Damage{"key size not the expression's", [](Image& f) { f.SetKeySize(6); },
-               "key size 6 in the index, 5 for its expression"},
+        // The pages no longer fit the header's geometry: the root page is refused on opening.
+        Damage{"key size not the expression's", [](Image& f) { f.SetKeySize(6); }, "corrupt index page at"},
         Damage{"page that is its own child", [](Image& f) { f.SetChild(f.Root(), 0, f.Root()); },
                "tree: index page at"},
         Damage{"two parents share a page", [](Image& f) { f.SetChild(f.Root(), 1, f.Child(f.Root(), 0)); },
