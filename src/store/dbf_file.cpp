@@ -295,6 +295,12 @@ int32_t DbfFile::AppendRecord(const char* data) {
 
 void DbfFile::SetBatchAppends(bool on) { batch_ = on; }
 
+void DbfFile::DropLastAppend() {
+    if (pending_.empty()) return;
+    pending_.resize(pending_.size() - static_cast<size_t>(header_.record_length));
+    --count_;
+}
+
 bool DbfFile::FlushAppends() {
     last_shift_ = 0;
     if (pending_.empty()) return true;

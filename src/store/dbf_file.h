@@ -78,6 +78,8 @@ class DbfFile {
     // and move up when another writer appended before the batch was written (LastShift()).
     int32_t AppendRecord(const char* data);
     void SetBatchAppends(bool on);
+    // Forgets the last collected record.
+    void DropLastAppend();
     // Writes collected appends, the end mark and the header count under the header lock. On
     // a failure nothing of the batch stays visible: the old end of the table is marked again.
     bool FlushAppends();

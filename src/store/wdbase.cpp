@@ -169,6 +169,7 @@ bool Wdbase::OpenFiles(std::string* error) {
 int Wdbase::Close() {
     if (!IsOpen()) return 0;
     bool ok = Commit();
+    if (!ok) DropUncommittedAppend();
     ok = FlushBatch() && ok;
     // A handle that wrote leaves everything on disk, then its marker goes: the files are
     // whole. After a failure the marker stays, and the next open rebuilds the indexes.
@@ -191,6 +192,7 @@ int Wdbase::Close() {
 
 void Wdbase::CloseFiles() {
     if (dbf_ != nullptr) {
+        DropUncommittedAppend();
         if (!FlushBatch()) indexes_suspect_ = true;
         if (locked_)
             store::ReleaseRangeLock(dbf_->fd(), store::kDbfFileLockOffset, store::kDbfFileLockLength);
@@ -207,6 +209,15 @@ void Wdbase::CloseFiles() {
     old_keys_.clear();
     marks_.clear();
     filter_.reset();
+}
+
+// A new record whose commit failed is not written blank in its place.
+void Wdbase::DropUncommittedAppend() {
+    if (appended_ && !eof_ && dbf_->PendingFirst() != 0 && recno_ >= dbf_->PendingFirst()) {
+        dbf_->DropLastAppend();
+        appended_ = dirty_ = false;
+        StandAtEof();
+    }
 }
 
 bool Wdbase::Reopen(int32_t recno, int selected) {

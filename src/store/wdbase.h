@@ -226,6 +226,7 @@ class Wdbase {
     bool OpenIndexes(std::string* error);
     bool BuildIndexFile(int k, platform::ProgressSink* progress, store::SideFile* unplaced = nullptr);
     void CloseFiles();
+    void DropUncommittedAppend();
     bool SyncFiles();
 
     // Crash safety (wdbase_recovery.cpp): what a killed process left beside the table is

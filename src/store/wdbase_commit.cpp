@@ -105,9 +105,10 @@ bool Wdbase::Commit() {
         if (!appended_) {
             if (key == stored_keys[i]) continue;
             if (!index.file.Remove(stored_keys[i], recno)) {
-                platform::Trace("\nWdbase: %s: record %ld missing from index %s: %s", name_.c_str(),
+                platform::Trace("\nWdbase: %s: record %ld not removed from index %s: %s", name_.c_str(),
                                 static_cast<long>(recno_), GetName(static_cast<int>(i) + 1).c_str(),
                                 index.file.Error().c_str());
+                ok = false;
             }
         }
         if (!index.file.Insert(key, recno)) {
