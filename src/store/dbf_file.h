@@ -74,8 +74,9 @@ class DbfFile {
 
     // Appends a record and returns its number, 0 on failure. Written at once under the header
     // lock, or, in batch mode, collected in memory (however many: the owner decides when to
-    // write them) and written together by FlushAppends() without holding any lock meanwhile: the numbers of collected records are provisional,
-    // and move up when another writer appended before the batch was written (LastShift()).
+    // write them) and written together by FlushAppends() without holding any lock meanwhile: the numbers of
+    // collected records are provisional, and move up when another writer appended before the batch was
+    // written (LastShift()).
     int32_t AppendRecord(const char* data);
     void SetBatchAppends(bool on);
     // Forgets the last collected record.

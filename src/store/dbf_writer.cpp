@@ -27,8 +27,8 @@ bool DbfWriter::Start(const std::string& host_path, const DbfFile* like, std::st
     // The new file stands in for the old one: same permissions, so a shared data set stays
     // writable for the group that shares it.
     struct stat st;
-    const bool have_model = like != nullptr ? Files().Fstat(like->fd(), &st) == 0
-                                            : Files().Stat(host_path.c_str(), &st) == 0;
+    const bool have_model =
+        like != nullptr ? Files().Fstat(like->fd(), &st) == 0 : Files().Stat(host_path.c_str(), &st) == 0;
     if (have_model) Files().CopyModeAndOwner(file_.fd(), st);
     return true;
 }
@@ -94,7 +94,8 @@ bool DbfWriter::Commit(std::string* error) {
     file_.MovedTo(target_);
     file_.Release();
     if (!SyncDirectoryOf(target_)) {
-        if (error != nullptr) *error = std::string("cannot sync the table's directory: ") + std::strerror(errno);
+        if (error != nullptr)
+            *error = std::string("cannot sync the table's directory: ") + std::strerror(errno);
         return false;
     }
     return true;

@@ -45,12 +45,14 @@ struct Move {
 bool ReadJournal(int fd, const std::string& table_name, std::vector<Move>* moves, std::string* why) {
     std::vector<SealedLine> lines;
     if (!ReadSealedFile(fd, &lines, why)) return false;
-    if (lines.size() < 3 || lines[0] != SealedLine{kMagic}) return *why = "it is not a replacement journal", false;
+    if (lines.size() < 3 || lines[0] != SealedLine{kMagic})
+        return *why = "it is not a replacement journal", false;
     if (lines[1].size() != 2 || lines[1][0] != "table") return *why = "it names no table", false;
     if (lines[1][1] != table_name) return *why = "it belongs to another table (" + lines[1][1] + ")", false;
     for (size_t i = 2; i < lines.size(); ++i) {
         const SealedLine& line = lines[i];
-        if (line.size() != 3 || line[0] != "move") return *why = "line " + std::to_string(i + 1) + " is not a move", false;
+        if (line.size() != 3 || line[0] != "move")
+            return *why = "line " + std::to_string(i + 1) + " is not a move", false;
         Move move{line[1], line[2]};
         // Only our own scratch files may be moved, and only onto a table or index file.
         if (!IsPlainName(move.from) || !IsPlainName(move.to) || !EndsWithTableOrIndexExtension(move.to) ||
@@ -64,11 +66,14 @@ bool ReadJournal(int fd, const std::string& table_name, std::vector<Move>* moves
 
 }  // namespace
 
-void FileReplacement::Add(SideFile file, std::string target) { moves_.emplace_back(std::move(file), std::move(target)); }
+void FileReplacement::Add(SideFile file, std::string target) {
+    moves_.emplace_back(std::move(file), std::move(target));
+}
 
 bool FileReplacement::Commit(std::string* error) {
     std::vector<SealedLine> lines = {{kMagic}, {"table", BaseName(table_path_)}};
-    for (const auto& [file, target] : moves_) lines.push_back({"move", BaseName(file.path()), BaseName(target)});
+    for (const auto& [file, target] : moves_)
+        lines.push_back({"move", BaseName(file.path()), BaseName(target)});
     const std::string text = SealText(lines);
 
     SideFile journal;
@@ -89,8 +94,9 @@ bool FileReplacement::Commit(std::string* error) {
     }
     ok = ok && SyncDirectoryOf(table_path_);
     if (!ok) {
-        *error = std::string("cannot put the new files in place (completed when the table is next opened): ") +
-                 std::strerror(errno);
+        *error =
+            std::string("cannot put the new files in place (completed when the table is next opened): ") +
+            std::strerror(errno);
         for (auto& [file, target] : moves_) file.Release();
         journal.Release();
         return false;
@@ -100,8 +106,8 @@ bool FileReplacement::Commit(std::string* error) {
     return true;
 }
 
-LeftReplacement CompleteLeftReplacement(const std::vector<std::string>& side_files, const std::string& table_path,
-                                        std::string* message) {
+LeftReplacement CompleteLeftReplacement(const std::vector<std::string>& side_files,
+                                        const std::string& table_path, std::string* message) {
     const std::vector<std::string> found = SideFilesOf(side_files, table_path, kReplaceKind);
     if (found.empty()) return LeftReplacement::kNone;
     const std::string& path = found.front();

@@ -43,7 +43,7 @@ enum class LeftReplacement {
 // Completes what a killed process left of a replacement of the table at `table_path`;
 // `side_files` are the side files beside it (SideFilesBeside). `message` says what was done
 // or why not.
-LeftReplacement CompleteLeftReplacement(const std::vector<std::string>& side_files, const std::string& table_path,
-                                        std::string* message);
+LeftReplacement CompleteLeftReplacement(const std::vector<std::string>& side_files,
+                                        const std::string& table_path, std::string* message);
 
 }  // namespace store

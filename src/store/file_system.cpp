@@ -26,7 +26,8 @@ class HostFileSystem final : public FileSystem {
     int Unlink(const char* path) override { return ::unlink(path); }
     int CopyModeAndOwner(int fd, const struct stat& like) override {
         // Only root may give a file away; the group and mode are what a shared data set needs.
-        if (::fchown(fd, like.st_uid, like.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0) {
+        if (::fchown(fd, like.st_uid, like.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0) {
             // Not a member of that group: the new file keeps ours, as any copy would.
         }
         return ::fchmod(fd, like.st_mode & 07777);

@@ -49,15 +49,17 @@ bool NtxFile::Impl::ApplyPending() {
     }
     batching = false;
     cache.SetWriteback({});
-    bool written = !batch_write_failed &&
-                   cache.WriteDirty([this](uint32_t offset, const uint8_t* page) { return PutPage(offset, page); });
+    bool written = !batch_write_failed && cache.WriteDirty([this](uint32_t offset, const uint8_t* page) {
+        return PutPage(offset, page);
+    });
     if (!written && saved_errno == 0) saved_errno = errno;
     written = written && (!head_dirty || PutHead());
     head_dirty = batch_write_failed = false;
     path_valid = false;
     if (!written) {
         cache.Clear();
-        return Fail(std::string("cannot write index pages: ") + std::strerror(saved_errno != 0 ? saved_errno : errno));
+        return Fail(std::string("cannot write index pages: ") +
+                    std::strerror(saved_errno != 0 ? saved_errno : errno));
     }
     if (!first_error.empty()) return Fail(first_error);
     return true;

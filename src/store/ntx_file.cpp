@@ -18,7 +18,6 @@ namespace store {
 
 using ntx::kPageSize;
 
-
 // ---- Impl: file access -----------------------------------------------------------------
 
 NtxFile::Impl::Scope::Scope(Impl& impl, Access access) {
@@ -68,7 +67,8 @@ void NtxFile::Impl::Unmap() {
 
 bool NtxFile::Impl::RefreshFileSize() {
     struct stat st;
-    if (Files().Fstat(fd, &st) != 0) return Fail(std::string("cannot stat the index: ") + std::strerror(errno));
+    if (Files().Fstat(fd, &st) != 0)
+        return Fail(std::string("cannot stat the index: ") + std::strerror(errno));
     file_size = static_cast<uint64_t>(st.st_size);
     return true;
 }
@@ -236,7 +236,8 @@ bool NtxFile::Sync() {
     Impl& s = *impl_;
     if (s.fd < 0) return false;
     if (!s.ApplyPending()) return false;
-    if (!s.read_only && Files().Fsync(s.fd) != 0) return s.Fail(std::string("cannot sync the index: ") + std::strerror(errno));
+    if (!s.read_only && Files().Fsync(s.fd) != 0)
+        return s.Fail(std::string("cannot sync the index: ") + std::strerror(errno));
     return true;
 }
 

@@ -89,7 +89,8 @@ bool SideFile::Publish(std::string_view kind) {
     const std::string scratch = ".~zo." + std::string(kScratchKind) + ".";
     const size_t at = path_.rfind(scratch);
     if (fd_ < 0 || at == std::string::npos) return false;
-    std::string published = path_.substr(0, at) + ".~zo." + std::string(kind) + "." + path_.substr(at + scratch.size());
+    std::string published =
+        path_.substr(0, at) + ".~zo." + std::string(kind) + "." + path_.substr(at + scratch.size());
     if (Files().Rename(path_.c_str(), published.c_str()) != 0) return false;
     path_ = std::move(published);
     return true;
@@ -141,7 +142,8 @@ std::vector<std::string> SideFilesOf(const std::vector<std::string>& all, const 
     return found;
 }
 
-bool RemoveLeftoverScratch(const std::vector<std::string>& all, const std::string& target, std::string* error) {
+bool RemoveLeftoverScratch(const std::vector<std::string>& all, const std::string& target,
+                           std::string* error) {
     bool ok = true;
     for (const std::string& path : SideFilesOf(all, target, kScratchKind)) {
         SideFile leftover;

@@ -14,8 +14,8 @@
 namespace store {
 
 // Kinds of side file.
-inline constexpr std::string_view kScratchKind = "tmp";    // a new file being written
-inline constexpr std::string_view kWriterKind = "w";       // a handle is changing the table
+inline constexpr std::string_view kScratchKind = "tmp";      // a new file being written
+inline constexpr std::string_view kWriterKind = "w";         // a handle is changing the table
 inline constexpr std::string_view kReplaceKind = "replace";  // files are being swapped in
 
 class SideFile {
@@ -63,6 +63,7 @@ std::vector<std::string> SideFilesOf(const std::vector<std::string>& all, const 
 
 // Deletes the scratch files of `target` among `all` whose makers are gone; false when one of
 // them could not be deleted.
-bool RemoveLeftoverScratch(const std::vector<std::string>& all, const std::string& target, std::string* error);
+bool RemoveLeftoverScratch(const std::vector<std::string>& all, const std::string& target,
+                           std::string* error);
 
 }  // namespace store

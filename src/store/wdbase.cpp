@@ -180,8 +180,9 @@ int Wdbase::Close() {
         if (ok) {
             ok = writer_mark_->Remove();
         } else {
-            platform::Trace("\nWdbase: %s: closed after a failed write; its indexes are rebuilt when next opened",
-                            name_.c_str());
+            platform::Trace(
+                "\nWdbase: %s: closed after a failed write; its indexes are rebuilt when next opened",
+                name_.c_str());
             writer_mark_->Release();
         }
         writer_mark_.reset();

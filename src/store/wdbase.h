@@ -289,7 +289,7 @@ class Wdbase {
     std::shared_ptr<const store::Expression> filter_;
     bool locked_ = false;
     std::unique_ptr<store::SideFile> writer_mark_;  // while this handle has written
-    bool indexes_suspect_ = false;  // an index change failed: leave the marker for a rebuild
+    bool indexes_suspect_ = false;                  // an index change failed: leave the marker for a rebuild
 };
 
 // Copies the table of `source` into a new table `target` with the structure `fields`: a

@@ -52,8 +52,8 @@ std::string Normalized(const std::string& expression) {
 bool Wdbase::BuildIndexFile(int k, platform::ProgressSink* progress, store::SideFile* unplaced) {
     std::string host = HostFile(k);
     std::string error = "no file name";
-    if (host.empty() || !store::BuildIndexFromTable(*dbf_, idx_keys_[static_cast<size_t>(k - 1)], host, progress,
-                                                    &error, unplaced)) {
+    if (host.empty() || !store::BuildIndexFromTable(*dbf_, idx_keys_[static_cast<size_t>(k - 1)], host,
+                                                    progress, &error, unplaced)) {
         platform::Trace("\nWdbase: building index %s of %s: %s", GetName(k).c_str(), name_.c_str(),
                         error.c_str());
         return false;
@@ -82,8 +82,8 @@ bool Wdbase::OpenIndexes(std::string* error) {
         bool opened = index->file.Open(host, dbf_->IsReadOnly());
         std::string why = index->file.Error();
         if (opened && index->file.KeySize() != index->key->KeySize()) {
-            why = "key size " + std::to_string(index->file.KeySize()) + ", " + std::to_string(index->key->KeySize()) +
-                  " expected";
+            why = "key size " + std::to_string(index->file.KeySize()) + ", " +
+                  std::to_string(index->key->KeySize()) + " expected";
         } else if (opened && Normalized(index->file.Expression()) != Normalized(idx_keys_[i])) {
             why = "key \"" + index->file.Expression() + "\", \"" + idx_keys_[i] + "\" expected";
         } else if (opened) {
@@ -146,8 +146,8 @@ bool Wdbase::PutInPlace(store::DbfWriter& writer, platform::ProgressSink* progre
     store::FileReplacement replacement(table);
     for (int k = 1; k <= GetIdxCount(); ++k) {
         store::SideFile built;
-        if (!store::BuildIndexFromTable(fresh, idx_keys_[static_cast<size_t>(k - 1)], HostFile(k), progress, error,
-                                        &built)) {
+        if (!store::BuildIndexFromTable(fresh, idx_keys_[static_cast<size_t>(k - 1)], HostFile(k), progress,
+                                        error, &built)) {
             *error = GetName(k) + ": " + *error;
             return false;
         }
@@ -286,8 +286,9 @@ int WdbaseCopyUpdateDb(Wdbase* source, const char* target, const WDBASE_FIELD* f
                     if (source_of[i] < 0) continue;
                     const store::DbfField& sf = from.Field(source_of[i]);
                     const store::DbfField& tf = writer.Fields()[i];
-                    store::ConvertFieldValue(sf, std::string_view(in + sf.offset, static_cast<size_t>(sf.length)), tf,
-                                             out.data() + tf.offset);
+                    store::ConvertFieldValue(sf,
+                                             std::string_view(in + sf.offset, static_cast<size_t>(sf.length)),
+                                             tf, out.data() + tf.offset);
                 }
                 ok = writer.Add(out.data());
             }

@@ -49,8 +49,8 @@ bool Wdbase::TakeUpReplacedFiles() {
         bool ok = !had_queue || (dbf_->FlushAppends() && BuildIndexFile(k, nullptr));
         ok = ok && file.Open(HostFile(k), dbf_->IsReadOnly());
         if (!ok) {
-            platform::Trace("\nWdbase: %s: cannot take up index %s again: %s", name_.c_str(), GetName(k).c_str(),
-                            file.Error().c_str());
+            platform::Trace("\nWdbase: %s: cannot take up index %s again: %s", name_.c_str(),
+                            GetName(k).c_str(), file.Error().c_str());
             indexes_suspect_ = true;
             return false;
         }
@@ -71,7 +71,8 @@ bool Wdbase::Commit() {
     if (!(bulk && collected)) {
         lock.emplace(*dbf_);
         if (!lock->Held() || !TakeUpReplacedFiles()) {
-            platform::Trace("\nWdbase: %s: record %ld not committed", name_.c_str(), static_cast<long>(recno_));
+            platform::Trace("\nWdbase: %s: record %ld not committed", name_.c_str(),
+                            static_cast<long>(recno_));
             return false;
         }
     }
@@ -80,7 +81,8 @@ bool Wdbase::Commit() {
     if (!appended_) {
         std::string stored(record_.size(), ' ');
         if (!dbf_->ReadRecord(recno_, stored.data())) {
-            platform::Trace("\nWdbase: %s: record %ld cannot be read back", name_.c_str(), static_cast<long>(recno_));
+            platform::Trace("\nWdbase: %s: record %ld cannot be read back", name_.c_str(),
+                            static_cast<long>(recno_));
             return false;
         }
         store::DbfRecordView view(*dbf_);

@@ -45,8 +45,9 @@ bool Wdbase::MarkWriting() {
     // Made whole under a scratch name, then renamed: a marker is never seen half written. It
     // must be on disk before anything it covers is.
     bool ok = mark->Create(dbf_->Path(), store::kScratchKind, &error) &&
-              store::PwriteAll(mark->fd(), text.data(), text.size(), 0) && store::Files().Fsync(mark->fd()) == 0 &&
-              mark->Publish(store::kWriterKind) && store::SyncDirectoryOf(dbf_->Path());
+              store::PwriteAll(mark->fd(), text.data(), text.size(), 0) &&
+              store::Files().Fsync(mark->fd()) == 0 && mark->Publish(store::kWriterKind) &&
+              store::SyncDirectoryOf(dbf_->Path());
     if (!ok) {
         platform::Trace("\nWdbase: %s: cannot mark the table as being written: %s", name_.c_str(),
                         error.empty() ? std::strerror(errno) : error.c_str());
@@ -72,13 +73,14 @@ bool Wdbase::RebuildForKilledWriter(const std::string& marker, std::string* erro
     }
     for (size_t i = 2; why.empty() && i < lines.size(); ++i) {
         const store::SealedLine& line = lines[i];
-        if (line.size() != 3 || line[0] != "index" || line[1].empty() || line[1].find('/') != std::string::npos ||
-            line[1] == "." || line[1] == "..") {
+        if (line.size() != 3 || line[0] != "index" || line[1].empty() ||
+            line[1].find('/') != std::string::npos || line[1] == "." || line[1] == "..") {
             why = "line " + std::to_string(i + 1) + " names no index file";
         }
     }
     if (!why.empty()) {
-        *error = marker + ": crash marker refused (" + why + "); remove it once the table and its indexes are checked";
+        *error = marker + ": crash marker refused (" + why +
+                 "); remove it once the table and its indexes are checked";
         mark.Release();
         return false;
     }
@@ -119,6 +121,7 @@ bool Wdbase::FinishLeftovers(const std::vector<std::string>& side_files, std::st
         if (!RebuildForKilledWriter(marker, error)) return false;
     }
     bool ok = store::RemoveLeftoverScratch(side_files, table, error);
-    for (int k = 1; k <= GetIdxCount(); ++k) ok = store::RemoveLeftoverScratch(side_files, HostFile(k), error) && ok;
+    for (int k = 1; k <= GetIdxCount(); ++k)
+        ok = store::RemoveLeftoverScratch(side_files, HostFile(k), error) && ok;
     return ok;
 }

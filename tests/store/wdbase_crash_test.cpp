@@ -93,7 +93,9 @@ std::vector<WritePath> WritePaths() {
          },
          true},
         {"update",
-         [](Wdbase& db) { return db.Goto(2) && db.WriteString("NAME", "ZULU") && db.WriteLong("ID", 7) && db.Close(); },
+         [](Wdbase& db) {
+             return db.Goto(2) && db.WriteString("NAME", "ZULU") && db.WriteLong("ID", 7) && db.Close();
+         },
          {kOriginal, {"    3", "    7", "    2", "*    5", "    4"}},
          [](Wdbase& db) {
              db.Goto(2);
@@ -130,10 +132,7 @@ std::vector<WritePath> WritePaths() {
          [](Wdbase& db) { return db.FieldAdd("EXTRA", 'C', 4, 0) && db.Close(); },
          {kOriginal},
          [](Wdbase& db) { EXPECT_TRUE(db.FieldCount() == 5 || db.FieldCount() == 6); }},
-        {"index rebuild",
-         [](Wdbase& db) { return db.RebuildIdx() && db.Close(); },
-         {kOriginal},
-         {}},
+        {"index rebuild", [](Wdbase& db) { return db.RebuildIdx() && db.Close(); }, {kOriginal}, {}},
     };
 }
 

@@ -1,8 +1,21 @@
 #include "support/faulty_file_system.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace testing_support {
+namespace {
+
+// The name of the file behind a descriptor ("T.DBF", or a directory's name).
+std::string NameOf(int fd) {
+    char link[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    if (n <= 0) return "?";
+    const std::string path(link, static_cast<size_t>(n));
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+}  // namespace
 
 FaultyFileSystem::FaultyFileSystem() : host_(store::HostFiles()) { store::SetFileSystem(this); }
 
@@ -15,6 +28,7 @@ void FaultyFileSystem::Arm(int call, Fault fault, int error) {
     error_ = error;
     crashed_ = fired_ = false;
     faulted_.clear();
+    log_.clear();
 }
 
 void FaultyFileSystem::Disarm() { Arm(0, Fault::kFail, EIO); }
@@ -26,6 +40,7 @@ bool FaultyFileSystem::Dead() {
 
 FaultyFileSystem::Verdict FaultyFileSystem::Count(const std::string& what) {
     if (Dead()) return Verdict::kFail;
+    log_.push_back(what);
     if (++calls_ != armed_at_) return Verdict::kGo;
     fired_ = true;
     faulted_ = what;
@@ -66,7 +81,7 @@ ssize_t FaultyFileSystem::Pwrite(int fd, const void* buffer, size_t size, off_t 
 }
 
 int FaultyFileSystem::Fsync(int fd) {
-    if (Count("fsync") != Verdict::kGo) return -1;
+    if (Count("fsync " + NameOf(fd)) != Verdict::kGo) return -1;
     return host_.Fsync(fd);
 }
 

@@ -9,6 +9,7 @@
 //   files.Disarm();  // the next "process" sees what the files hold
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "store/file_system.h"
 
@@ -34,6 +35,8 @@ class FaultyFileSystem : public store::FileSystem {
     bool Fired() const { return fired_; }
     // What the faulted call was, for messages ("rename FRM.DBF.~zo.tmp.1.2").
     const std::string& FaultedCall() const { return faulted_; }
+    // Every counted call since armed, in order ("fsync T.DBF", "rename ...").
+    const std::vector<std::string>& Log() const { return log_; }
 
     int Open(const char* path, int flags, mode_t mode) override;
     int Close(int fd) override;
@@ -61,6 +64,7 @@ class FaultyFileSystem : public store::FileSystem {
     bool crashed_ = false;
     bool fired_ = false;
     std::string faulted_;
+    std::vector<std::string> log_;
 };
 
 }  // namespace testing_support

@@ -32,7 +32,8 @@ TableBuilder::TableBuilder(const std::string& fields) {
         parts >> f.name >> spec;
         if (f.name.empty() || spec.empty()) throw std::invalid_argument("bad field declaration: " + item);
         f.type = spec[0];
-        f.length = f.type == 'D' ? 8 : (f.type == 'L' ? 1 : std::atoi(spec.c_str() + 1));
+        // D and L have their usual widths unless one is given ("BORN D10", as some writers use).
+        f.length = spec.size() > 1 ? std::atoi(spec.c_str() + 1) : f.type == 'D' ? 8 : f.type == 'L' ? 1 : 0;
         size_t dot = spec.find('.');
         f.decimals = dot == std::string::npos ? 0 : std::atoi(spec.c_str() + dot + 1);
         if (f.length <= 0) throw std::invalid_argument("bad field length: " + item);
@@ -101,6 +102,11 @@ TableBuilder& TableBuilder::Date(int year, int month, int day) {
     return *this;
 }
 
+TableBuilder& TableBuilder::CodePage(uint8_t mark) {
+    code_page_ = mark;
+    return *this;
+}
+
 TableBuilder& TableBuilder::Version(uint8_t version) {
     version_ = version;
     return *this;
@@ -122,6 +128,7 @@ std::string TableBuilder::Bytes() const {
     b[1] = static_cast<char>(year_ - 1900);
     b[2] = static_cast<char>(month_);
     b[3] = static_cast<char>(day_);
+    b[29] = static_cast<char>(code_page_);
     uint32_t count = header_count_.value_or(static_cast<uint32_t>(records_.size()));
     Put16(&b, 4, count & 0xFFFF);
     Put16(&b, 6, count >> 16);

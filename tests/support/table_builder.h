@@ -32,6 +32,7 @@ class TableBuilder {
     TableBuilder& EndMark(bool present);                 // the 0x1A after the records; default on
     TableBuilder& Date(int year, int month, int day);
     TableBuilder& Version(uint8_t version);
+    TableBuilder& CodePage(uint8_t mark);  // header byte 29, the language driver
 
     int HeaderLength() const;
     int RecordLength() const;
@@ -54,6 +55,7 @@ class TableBuilder {
     bool end_mark_ = true;
     int year_ = 2024, month_ = 3, day_ = 15;
     uint8_t version_ = 0x03;
+    uint8_t code_page_ = 0;
 };
 
 }  // namespace testing_support
