@@ -13,6 +13,7 @@
 #include "store/dbf_index_build.h"
 #include "store/dbf_record_view.h"
 #include "store/ntx_file.h"
+#include "store/side_file.h"
 #include "store/wdbase.h"
 #include "store/wdbase_verify.h"
 #include "zotool/command_registry.h"
@@ -37,10 +38,10 @@ struct Options {
     bool bulk = false;
 } options;
 
-bool OpenTable(const std::string& file, store::DbfFile* dbf, std::string* host) {
+bool OpenTable(const std::string& file, store::DbfFile* dbf, std::string* host, bool for_writing = false) {
     *host = platform::HostPathOrEmpty(file);
     std::string error = "cannot map the path";
-    if (host->empty() || !dbf->Open(*host, true, &error)) {
+    if (host->empty() || !dbf->Open(*host, !for_writing, &error)) {
         std::fprintf(stderr, "zotool table: %s: %s\n", file.c_str(), error.c_str());
         return false;
     }
@@ -214,8 +215,9 @@ int RunVerify() {
 int RunReindex() {
     store::DbfFile dbf;
     std::string host;
-    if (!OpenTable(options.file, &dbf, &host)) return 1;
+    if (!OpenTable(options.file, &dbf, &host, true)) return 1;
     std::vector<IndexFile> indexes = WorkIndexes(host, dbf);
+    const std::vector<std::string> side_files = store::SideFilesBeside(host);
     int status = 0;
     for (IndexFile& index : indexes) {
         if (!options.key.empty()) index.expression = options.key;
@@ -227,7 +229,12 @@ int RunReindex() {
         platform::TerminalProgress progress;
         progress.PostText(platform::kProgressPosition, 0, "reindex " + BaseName(index.path));
         std::string error;
-        if (!store::BuildIndexFromTable(dbf, index.expression, index.path, &progress, &error)) {
+        // Scratch files a killed rebuild left go first; no commit of another program lands
+        // between reading the table and the new index taking its place.
+        store::HeaderLock lock(dbf);
+        if (!store::RemoveLeftoverScratch(side_files, index.path, &error) || !lock.Held() ||
+            !store::BuildIndexFromTable(dbf, index.expression, index.path, &progress, &error)) {
+            if (!lock.Held()) error = "the table is locked by another program";
             std::fprintf(stderr, "zotool table reindex: %s: %s\n", index.path.c_str(), error.c_str());
             status = 1;
         }
