@@ -236,6 +236,10 @@ int Wdbase::IsClosed() const { return dbf_ == nullptr ? 1 : 0; }
 
 int Wdbase::SelectIdx(int k) {
     if (!IsOpen() || k < 0 || k > static_cast<int>(indexes_.size())) return 0;
+    if (k > 0 && !indexes_[static_cast<size_t>(k - 1)]->file.IsOpen()) {
+        platform::Trace("\nWdbase: %s: index %s is not available", name_.c_str(), GetName(k).c_str());
+        return 0;
+    }
     if (!Commit()) return 0;
     selected_ = k;
     cursor_valid_ = false;

@@ -75,7 +75,15 @@ bool Wdbase::OpenIndexes(std::string* error) {
             return false;
         }
         std::string host = HostFile(k);
-        if (!Access(k) && !BuildIndexFile(k, nullptr)) {
+        const bool missing = !Access(k);
+        if (missing && dbf_->IsReadOnly()) {
+            // Data sets run from read-only media and shares: the table opens without it, and
+            // asking for its order fails.
+            platform::Trace("\nWdbase: %s missing; the table is read-only, so it opens without it", host.c_str());
+            indexes_.push_back(std::move(index));
+            continue;
+        }
+        if (missing && !BuildIndexFile(k, nullptr)) {
             *error = "cannot build " + GetName(k);
             return false;
         }
@@ -91,8 +99,14 @@ bool Wdbase::OpenIndexes(std::string* error) {
         }
         if (!why.empty()) {
             index->file.Close();
+            if (dbf_->IsReadOnly()) {
+                platform::Trace("\nWdbase: %s unusable (%s); the table is read-only, so it opens without it",
+                                host.c_str(), why.c_str());
+                indexes_.push_back(std::move(index));
+                continue;
+            }
             platform::Trace("\nWdbase: %s unusable (%s), rebuilding", host.c_str(), why.c_str());
-            if (dbf_->IsReadOnly() || !BuildIndexFile(k, nullptr) || !index->file.Open(host, false)) {
+            if (!BuildIndexFile(k, nullptr) || !index->file.Open(host, false)) {
                 *error = "cannot open " + GetName(k) + ": " + why;
                 return false;
             }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "support/faulty_file_system.h"
 #include "wdbase_test_util.h"
 
 namespace {
@@ -490,15 +491,26 @@ TEST_F(WdbaseTest, ExpressionResults) {
 TEST(Wdbase, ReadOnlyTablesOpenForReading) {
     TempDir dir;
     PeopleTable().Write(dir.File("T.DBF"));
+    {
+        Wdbase indexed;  // T_ID.NTX exists, T_NAME.NTX will not
+        const char* names[] = {"t_id"};
+        const char* keys[] = {"ID"};
+        ASSERT_TRUE(indexed.SetFiles(dir.path().c_str(), "t", 1, names, keys));
+        ASSERT_TRUE(indexed.Open());
+    }
+    testing_support::FaultyFileSystem files;
+    files.SetReadOnly(true);
     Wdbase db;
-    ASSERT_TRUE(db.SetFiles(dir.path().c_str(), "t", 0, nullptr, nullptr));
-    chmod(dir.File("T.DBF").c_str(), 0444);
-    if (access(dir.File("T.DBF").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: read-only bit ignored";
-    ASSERT_TRUE(db.Open());
+    Bind(db, dir);
+    ASSERT_TRUE(db.Open()) << "a missing index does not keep a read-only table closed";
     EXPECT_EQ(db.ReadLong("ID"), 3);
     EXPECT_FALSE(db.WriteString("NAME", "X"));
     EXPECT_FALSE(db.AppendBlank());
+    ASSERT_TRUE(db.SelectIdx(1));
+    EXPECT_EQ(db.Seek("    2"), 1);
+    EXPECT_FALSE(db.SelectIdx(2)) << "the order of a missing index cannot be given";
+    EXPECT_EQ(db.SelectedIdx(), 1);
+    EXPECT_TRUE(db.Close());
 }
 
 }  // namespace

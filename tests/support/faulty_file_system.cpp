@@ -53,6 +53,7 @@ FaultyFileSystem::Verdict FaultyFileSystem::Count(const std::string& what) {
 
 int FaultyFileSystem::Open(const char* path, int flags, mode_t mode) {
     if (Count(std::string("open ") + path) != Verdict::kGo) return -1;
+    if (read_only_ && (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0) return errno = EROFS, -1;
     return host_.Open(path, flags, mode);
 }
 
@@ -97,11 +98,13 @@ int FaultyFileSystem::Stat(const char* path, struct stat* st) {
 
 int FaultyFileSystem::Rename(const char* from, const char* to) {
     if (Count(std::string("rename ") + from) != Verdict::kGo) return -1;
+    if (read_only_) return errno = EROFS, -1;
     return host_.Rename(from, to);
 }
 
 int FaultyFileSystem::Unlink(const char* path) {
     if (Count(std::string("unlink ") + path) != Verdict::kGo) return -1;
+    if (read_only_) return errno = EROFS, -1;
     return host_.Unlink(path);
 }
 

@@ -30,6 +30,8 @@ class FaultyFileSystem : public store::FileSystem {
     void Arm(int call, Fault fault, int error = EIO);
     // No fault from now on; counting starts again.
     void Disarm();
+    // As on read-only media: opening for writing, creating, renaming and removing fail (EROFS).
+    void SetReadOnly(bool on) { read_only_ = on; }
     int Calls() const { return calls_; }
     bool Crashed() const { return crashed_; }
     bool Fired() const { return fired_; }
@@ -65,6 +67,7 @@ class FaultyFileSystem : public store::FileSystem {
     bool fired_ = false;
     std::string faulted_;
     std::vector<std::string> log_;
+    bool read_only_ = false;
 };
 
 }  // namespace testing_support
