@@ -3,7 +3,6 @@
 // as when the process is killed there). Whatever happened, the failure is reported, nothing
 // reported as done is lost, and once the table is opened again every record is in its old
 // state or its new one, every index agrees with the table, and nothing is left beside it.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +18,7 @@ using testing_support::FaultyFileSystem;
 using testing_support::TempDir;
 using wdbase_test::Bind;
 using wdbase_test::PeopleTable;
+using wdbase_test::SideFilesIn;
 
 // The IDs of every record in record order, "*" before a deleted one.
 std::vector<std::string> Ids(Wdbase& db) {
@@ -36,16 +36,6 @@ std::vector<std::string> Plus(std::vector<std::string> ids, int first, int count
         ids.push_back(id);
     }
     return ids;
-}
-
-std::vector<std::string> SideFilesIn(const TempDir& dir) {
-    std::vector<std::string> found;
-    DIR* d = opendir(dir.path().c_str());
-    while (const dirent* e = readdir(d)) {
-        if (std::string(e->d_name).find(".~zo.") != std::string::npos) found.push_back(e->d_name);
-    }
-    closedir(d);
-    return found;
 }
 
 struct WritePath {

@@ -22,9 +22,7 @@ constexpr int kAppends = 150;
 // Appends kAppends records named `who` with ids first..; true when every append worked.
 bool AppendMany(const TempDir& dir, const char* who, int first) {
     Wdbase db;
-    const char* names[] = {"t_id", "t_name"};
-    const char* keys[] = {"ID", "NAME+ID"};
-    if (!db.SetFiles(dir.path().c_str(), "t", 2, names, keys) || !db.Open()) return false;
+    if (!wdbase_test::OpenPeople(db, dir)) return false;
     for (int i = 0; i < kAppends; ++i) {
         if (!db.AppendBlank() || !db.WriteLong("ID", first + i) || !db.WriteString("NAME", who)) return false;
     }

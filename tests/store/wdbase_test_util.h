@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the Wdbase tests: a table of people in a temporary directory, bound to a
-// handle with two indexes, and a check that every index matches the table.
+// handle with two indexes, and checks that every index matches the table and that nothing
+// was left beside it.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,11 +26,17 @@ inline testing_support::TableBuilder PeopleTable() {
     return t;
 }
 
+inline constexpr const char* kIndexNames[] = {"t_id", "t_name"};
+inline constexpr const char* kIndexKeys[] = {"ID", "NAME+ID"};
+
 // Binds `db` to table T in `dir` with indexes T_ID ("ID") and T_NAME ("NAME+ID").
-inline void Bind(Wdbase& db, const testing_support::TempDir& dir) {
-    const char* names[] = {"t_id", "t_name"};
-    const char* keys[] = {"ID", "NAME+ID"};
-    ASSERT_TRUE(db.SetFiles(dir.path().c_str(), "t", 2, names, keys));
+inline bool BindPeople(Wdbase& db, const testing_support::TempDir& dir) {
+    return db.SetFiles(dir.path().c_str(), "t", 2, kIndexNames, kIndexKeys) != 0;
+}
+inline void Bind(Wdbase& db, const testing_support::TempDir& dir) { ASSERT_TRUE(BindPeople(db, dir)); }
+// Binds and opens, for work outside the test's own process, where no assertion can report.
+inline bool OpenPeople(Wdbase& db, const testing_support::TempDir& dir) {
+    return BindPeople(db, dir) && db.Open();
 }
 
 // Every index file of `db` (closed or open: its commits are on disk) matches the table.
@@ -39,6 +47,17 @@ inline void ExpectIndexesMatch(Wdbase& db) {
         store::IndexCheck check = store::VerifyIndexAgainstTable(dir + db.GetName(0), dir + db.GetName(k));
         EXPECT_TRUE(check.ok) << db.GetName(k) << ": " << check.problem;
     }
+}
+
+// The names of the store's side files ("<FILE>.~zo.<kind>...") in `dir`.
+inline std::vector<std::string> SideFilesIn(const testing_support::TempDir& dir) {
+    std::vector<std::string> found;
+    DIR* d = opendir(dir.path().c_str());
+    while (const dirent* e = d != nullptr ? readdir(d) : nullptr) {
+        if (std::string(e->d_name).find(".~zo.") != std::string::npos) found.push_back(e->d_name);
+    }
+    if (d != nullptr) closedir(d);
+    return found;
 }
 
 // The values of `field`, without blanks around them, in the order the handle walks from Top().
