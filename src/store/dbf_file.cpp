@@ -12,6 +12,7 @@
 #include "platform/ascii_case.h"
 #include "platform/trace.h"
 #include "store/file_io.h"
+#include "store/file_replacement.h"
 #include "store/file_system.h"
 #include "store/record_lock.h"
 
@@ -120,6 +121,33 @@ bool DbfFile::Reopen(std::string* error) {
     lock_depth_ = depth;
     if (pending_.empty()) Refresh();
     return true;
+}
+
+bool DbfFile::TakeUpCurrentFile(std::string* error) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        // A replacement whose maker died between its journal and its last rename is finished
+        // before anything is written: written into the old file, it would be lost.
+        const std::string journal = SideFilePrefix(path_, kReplaceKind);
+        struct stat st;
+        if (Files().Stat(journal.c_str(), &st) == 0) {
+            std::string message;
+            switch (CompleteLeftReplacement({journal}, path_, &message)) {
+                case LeftReplacement::kNone:
+                    break;
+                case LeftReplacement::kCompleted:
+                    platform::Trace("\nWdbase: %s", message.c_str());
+                    break;
+                default:
+                    if (error != nullptr) *error = message;
+                    return false;
+            }
+        }
+        if (!Replaced()) return true;
+        // The lock of the new file may be had only once that one was replaced in turn.
+        if (!Reopen(error)) return false;
+    }
+    if (error != nullptr) *error = "the table keeps being replaced";
+    return false;
 }
 
 int DbfFile::FieldIndex(std::string_view name) const {
@@ -306,8 +334,7 @@ bool DbfFile::FlushAppends() {
     if (pending_.empty()) return true;
     HeaderLock lock(*this);
     std::string error = "header lock not granted";
-    bool ok = lock.Held();
-    if (ok && Replaced()) ok = Reopen(&error);
+    bool ok = lock.Held() && TakeUpCurrentFile(&error);
     const int32_t on_disk = ok ? CountOnDisk() : -1;
     ok = ok && on_disk >= 0;
     const int32_t n = static_cast<int32_t>(pending_.size() / static_cast<size_t>(header_.record_length));

@@ -67,6 +67,10 @@ class DbfFile {
     // Opens Path() again after a replacement, keeping appends not yet written; refused when
     // the new file's records are laid out differently.
     bool Reopen(std::string* error);
+    // Under the header lock, before a write: finishes a replacement of the table that a killed
+    // process left, and takes up the table now at Path() (with its lock) as often as it was
+    // replaced meanwhile. False with a reason.
+    bool TakeUpCurrentFile(std::string* error);
 
     // Overwrites record `recno`. The first write of a session also stamps the update date and
     // repairs a header record count that disagreed with the file.

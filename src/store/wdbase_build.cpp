@@ -130,7 +130,7 @@ int Wdbase::CreateIdx(int k, platform::ProgressSink* progress) {
     {
         // No commit may land between reading the table and the new index taking its place.
         store::HeaderLock lock(*dbf_);
-        ok = lock.Held();
+        ok = lock.Held() && TakeUpReplacedFiles();  // build from the table now in place
         for (int i = 1; ok && i <= GetIdxCount(); ++i) {
             if (k != 0 && i != k) continue;
             store::NtxFile& file = indexes_[static_cast<size_t>(i - 1)]->file;
@@ -283,7 +283,8 @@ int WdbaseCopyUpdateDb(Wdbase* source, const char* target, const WDBASE_FIELD* f
     {
         // In place, no commit may land in the old file while it is copied.
         store::HeaderLock lock(from);
-        ok = !host.empty() && lock.Held() && writer.Begin(host, new_fields, &from, &error);
+        ok = !host.empty() && lock.Held() && source->TakeUpReplacedFiles() &&
+             writer.Begin(host, new_fields, &from, &error);
         if (ok) {
             // For each new field, the old field of that name (-1 for a new field).
             std::vector<int> source_of;

@@ -33,7 +33,7 @@ bool Wdbase::FlushOn() { return g_flush_on.load(); }
 
 bool Wdbase::TakeUpReplacedFiles() {
     std::string error;
-    if (dbf_->Replaced() && !dbf_->Reopen(&error)) {
+    if (!dbf_->TakeUpCurrentFile(&error)) {
         platform::Trace("\nWdbase: %s: the table was replaced: %s", name_.c_str(), error.c_str());
         return false;
     }

@@ -208,9 +208,6 @@ class DieAtMove : public testing_support::FaultyFileSystem {
 // writer that had the table open and commits meanwhile must not have its record lost
 // by that completion, nor leave an index that disagrees with the table.
 TEST(WdbaseKill, ACommitAfterAPackerDiedMidReplacementIsKept) {
-    GTEST_SKIP() << "store fault: a commit takes the header lock of the old table without looking for a "
-                    "replacement journal; it goes into the old table (and into indexes already moved), "
-                    "and the next open completes the journal over it";
     for (int move = 1; move <= 3; ++move) {
         SCOPED_TRACE("packer killed before move " + std::to_string(move));
         TempDir dir;
@@ -238,8 +235,6 @@ TEST(WdbaseKill, ACommitAfterAPackerDiedMidReplacementIsKept) {
 // A handle whose table another process packed meanwhile rebuilds its indexes from the table
 // now in place, not from the one it opened.
 TEST(WdbaseKill, RebuildAfterAnotherProcessPackedIndexesTheNewTable) {
-    GTEST_SKIP() << "store fault: RebuildIdx locks and reads the table file it opened, not the one now in "
-                    "place, and renames indexes of the old table over the new one's";
     TempDir dir;
     testing_support::TableBuilder table = NumberedTable(kUpdated);
     table.Deleted();

@@ -31,8 +31,6 @@ using wdbase_test::ReopenAndCheck;
 using wdbase_test::Row;
 
 TEST(WdbaseProcesses, AppendsOfOneProcessSurvivePacksOfAnother) {
-    GTEST_SKIP() << "store fault: now and then (about one run in three) one appended id whose commit "
-                    "(AppendBlank, writes, Goto) returned 1 is missing from the table after the packs";
     constexpr int kOriginals = 40;
     constexpr int kAppends = 300;
     constexpr int kFirstAppended = 1000;
