@@ -7,9 +7,11 @@
 // false result with an error text, never a crash or an endless walk.
 //
 // Several handles, in this process or in others, may share one file. Each public call first
-// re-reads the header's change counter and root and drops this handle's page cache when
-// another writer changed them; updates run under an exclusive byte-range lock and bump the
-// counter, reads under a shared one, so nobody sees a half-written update.
+// re-reads the header's change counter and root (through a shared mapping, no system call)
+// and drops this handle's page cache when another writer changed them. Updates run under an
+// exclusive byte-range lock and bump the counter; the tree check takes a shared one. Reads
+// take none: a read racing another process's update may land on a wrong position (every
+// page is checked before use, so never a crash), as Clipper's own readers could.
 //
 // A handle is not thread-safe; use one handle per thread.
 #include <cstdint>
