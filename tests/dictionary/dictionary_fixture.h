@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "dictionary/sample_data_set.h"
+#include "sample/sample_data_set.h"
 #include "support/dataset_builder.h"
 #include "support/scoped_env.h"
 

@@ -1,4 +1,4 @@
-#include "dictionary/sample_formulas.h"
+#include "sample/sample_formulas.h"
 
 #include <gtest/gtest.h>
 

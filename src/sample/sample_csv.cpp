@@ -1,4 +1,4 @@
-#include "dictionary/sample_csv.h"
+#include "sample/sample_csv.h"
 
 namespace sample {
 namespace {

@@ -1,4 +1,4 @@
-#include "dictionary/sample_data_set.h"
+#include "sample/sample_data_set.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "dictionary/table_set_ex.h"
-#include "dictionary_fixture.h"
+#include "dictionary/dictionary_fixture.h"
 #include "registry/datactl.h"
 #include "tables/ZO_TblCmask.h"
 

@@ -1,12 +1,12 @@
-#include "dictionary/sample_data_set.h"
+#include "sample/sample_data_set.h"
 
 #include <charconv>
 #include <cstdio>
 #include <set>
 #include <vector>
 
-#include "dictionary/sample_csv.h"
-#include "dictionary/sample_formulas.h"
+#include "sample/sample_csv.h"
+#include "sample/sample_formulas.h"
 #include "dictionary/table_set_ex.h"
 #include "platform/file_system.h"
 #include "platform/progress.h"
