@@ -21,13 +21,6 @@ namespace {
 
 constexpr char kEndMark = '\x1A';
 
-bool FileSize(int fd, uint64_t* size) {
-    struct stat st;
-    if (Files().Fstat(fd, &st) != 0) return false;
-    *size = static_cast<uint64_t>(st.st_size);
-    return true;
-}
-
 }  // namespace
 
 DbfFile::~DbfFile() { Close(); }
@@ -77,6 +70,7 @@ bool DbfFile::OpenFile(const std::string& host_path, bool read_only, std::string
     path_ = host_path;
     header_ = std::move(header);
     header_bytes_ = std::move(bytes);
+    head_count_known_ = true;
     return true;
 }
 
@@ -90,12 +84,20 @@ void DbfFile::Close() {
     batch_ = false;
     lock_depth_ = 0;
     count_ = 0;
+    ForgetLook();
 }
 
-bool DbfFile::Replaced() {
+bool DbfFile::LookAtFile() {
+    if (look_held_) return true;
     struct stat st;
-    return fd_ >= 0 && Files().Fstat(fd_, &st) == 0 && st.st_nlink == 0;
+    if (Files().Fstat(fd_, &st) != 0) return false;
+    seen_size_ = static_cast<uint64_t>(st.st_size);
+    seen_replaced_ = st.st_nlink == 0;
+    look_held_ = lock_depth_ > 0;
+    return true;
 }
+
+bool DbfFile::Replaced() { return fd_ >= 0 && LookAtFile() && seen_replaced_; }
 
 bool DbfFile::Reopen(std::string* error) {
     const std::string path = path_;
@@ -107,6 +109,7 @@ bool DbfFile::Reopen(std::string* error) {
     fd_ = -1;
     lock_depth_ = 0;
     written_ = false;
+    ForgetLook();
     if (!OpenFile(path, read_only_, error)) return false;
     if (header_.header_length != old.header_length || header_.record_length != old.record_length ||
         header_.fields.size() != old.fields.size()) {
@@ -182,11 +185,20 @@ bool DbfFile::ReadHeaderCount(uint32_t* count) {
 }
 
 int32_t DbfFile::CountOnDisk() {
-    uint64_t size = 0;
-    uint32_t header_count = 0;
-    if (!FileSize(fd_, &size) || !ReadHeaderCount(&header_count)) return -1;
-    header_.record_count = header_count;
-    return CountFromFile(size, header_count);
+    if (!LookAtFile()) return -1;
+    // A size that holds exactly the count last read or written needs no second look at the
+    // header: writers put the records in before the count, so a count changed by another
+    // writer comes with a changed size.
+    const uint64_t hl = static_cast<uint64_t>(header_.header_length);
+    const uint64_t rl = static_cast<uint64_t>(header_.record_length);
+    const uint64_t by_size = seen_size_ > hl ? (seen_size_ - hl) / rl : 0;
+    if (!head_count_known_ || by_size != header_.record_count) {
+        uint32_t header_count = 0;
+        if (!ReadHeaderCount(&header_count)) return -1;
+        header_.record_count = header_count;
+        head_count_known_ = true;
+    }
+    return CountFromFile(seen_size_, header_.record_count);
 }
 
 int32_t DbfFile::Refresh() {
@@ -199,8 +211,8 @@ int32_t DbfFile::Refresh() {
 
 bool DbfFile::MapCovering(uint64_t at, uint64_t length) {
     if (at + length <= map_valid_) return true;
-    uint64_t file_size = 0;
-    if (!FileSize(fd_, &file_size) || file_size < at + length) return false;
+    if (!LookAtFile() || seen_size_ < at + length) return false;
+    const uint64_t file_size = seen_size_;
     if (at + length > map_size_) {
         // Map the whole file with room to grow, so that appends do not remap each time. Only
         // bytes the file is known to hold (map_valid_) are ever read through the mapping.
@@ -273,14 +285,17 @@ bool DbfFile::LockHeader() {
 
 void DbfFile::UnlockHeader() {
     if (lock_depth_ == 0) return;
-    if (--lock_depth_ == 0) ReleaseRangeLock(fd_, kDbfHeaderLockOffset, 1);
+    if (--lock_depth_ > 0) return;
+    ReleaseRangeLock(fd_, kDbfHeaderLockOffset, 1);
+    ForgetLook();
 }
 
 bool DbfFile::WriteHead(int32_t count) {
     StampToday(&header_);
     header_.record_count = static_cast<uint32_t>(count);
     std::string head = SerializeDbfHeaderHead(header_);
-    return PwriteAll(fd_, head.data(), head.size(), 0);
+    head_count_known_ = PwriteAll(fd_, head.data(), head.size(), 0);
+    return head_count_known_;
 }
 
 bool DbfFile::PrepareForWrite() {
@@ -360,13 +375,19 @@ bool DbfFile::FlushAppends() {
             PwriteAll(fd_, &mark, 1, RecordOffset(on_disk + 1));
         }
     }
+    const uint64_t end = ok ? RecordOffset(on_disk + 1) + pending_.size() : 0;
     pending_.clear();
-    if (!ok) {
-        last_shift_ = 0;
-        platform::Trace("\nWdbase: %s: appending failed: %s", path_.c_str(), error.c_str());
+    if (ok) {
+        // What the file now holds is known without looking again.
+        count_ = on_disk + n;
+        seen_size_ = std::max(seen_size_, end);
+        return true;
     }
+    last_shift_ = 0;
+    look_held_ = false;  // a failed write may have grown the file
+    platform::Trace("\nWdbase: %s: appending failed: %s", path_.c_str(), error.c_str());
     Refresh();
-    return ok;
+    return false;
 }
 
 bool DbfFile::Sync() {

@@ -9,7 +9,9 @@
 // Writers hold the header lock while they change the file (LockHeader/UnlockHeader, which
 // nest). A table replaced by a rename since it was opened (pack, structure copy) is noticed
 // under that lock (Replaced) and taken up again (Reopen), so no write lands in a file that
-// is no longer the table.
+// is no longer the table. Appends and replacements happen only under that lock, so while it
+// is held one look at the file (its size and link count) serves until it is released: a
+// commit pays one fstat, however many steps ask.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,6 +66,10 @@ class DbfFile {
     void UnlockHeader();
     // True when the file at Path() is no longer the one open here (renamed over or removed).
     bool Replaced();
+    // Whether the owner's files were all checked for replacement since the header lock was
+    // taken (MarkFilesChecked, under the lock): nobody replaces them while it is held.
+    bool FilesChecked() const { return files_checked_; }
+    void MarkFilesChecked() { files_checked_ = lock_depth_ > 0; }
     // Opens Path() again after a replacement, keeping appends not yet written; refused when
     // the new file's records are laid out differently.
     bool Reopen(std::string* error);
@@ -101,6 +107,10 @@ class DbfFile {
 
   private:
     bool OpenFile(const std::string& host_path, bool read_only, std::string* error);
+    // Brings seen_size_ and seen_replaced_ up to date: one fstat, or none while the header
+    // lock held since the last one keeps others from changing them.
+    bool LookAtFile();
+    void ForgetLook() { look_held_ = files_checked_ = false; }
     // True when [at, at + length) of the file can be read through map_.
     bool MapCovering(uint64_t at, uint64_t length);
     void Unmap();
@@ -123,7 +133,12 @@ class DbfFile {
     bool written_ = false;  // date stamped and count repaired in this session
     bool batch_ = false;
     int lock_depth_ = 0;
-    std::string pending_;  // collected appends, from record pending_first_ on
+    uint64_t seen_size_ = 0;
+    bool seen_replaced_ = false;
+    bool look_held_ = false;         // the look was taken under the header lock, still held
+    bool files_checked_ = false;     // see FilesChecked()
+    bool head_count_known_ = false;  // header_.record_count is what the file's header holds
+    std::string pending_;            // collected appends, from record pending_first_ on
     int32_t pending_first_ = 0;
     int32_t last_shift_ = 0;
     const char* map_ = nullptr;  // the file from offset 0, map_size_ bytes of address space

@@ -144,10 +144,10 @@ bool NtxFile::Impl::WritePage(uint32_t offset) {
 
 uint8_t* NtxFile::Impl::AllocatePage(uint32_t* offset) {
     // New pages go at the end of the file; pages other writers listed as free are never
-    // reused, since where such a list keeps its links is not agreed on. The empty page is
-    // written at once so that the file never claims more than it holds. The end is looked up
-    // under the update lock, whatever other writers appended; a batch looks it up once and
-    // counts its own pages since.
+    // reused, since where such a list keeps its links is not agreed on. The caller fills the
+    // page and writes it before allocating another, so the file grows by whole pages as they
+    // are written. The end is looked up under the update lock, whatever other writers
+    // appended; a batch looks it up once and counts its own pages since.
     if (!(batching && batch_end_known) && !RefreshFileSize()) return nullptr;
     batch_end_known = batching;
     const uint64_t end = (file_size + kPageSize - 1) / kPageSize * kPageSize;
@@ -158,7 +158,7 @@ uint8_t* NtxFile::Impl::AllocatePage(uint32_t* offset) {
     *offset = static_cast<uint32_t>(end);
     uint8_t* page = cache.Insert(*offset);
     ntx::PageView(page, geometry()).Init();
-    return WritePage(*offset) ? page : nullptr;
+    return page;
 }
 
 bool NtxFile::Impl::WriteHead() {

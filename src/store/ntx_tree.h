@@ -101,11 +101,11 @@ struct NtxFile::Impl {
     void Unmap();
     bool RefreshHead();
     bool RefreshFileSize();
-    uint8_t* Load(uint32_t offset);  // checked, cached; nullptr (and error) on failure
+    uint8_t* Load(uint32_t offset);   // checked, cached; nullptr (and error) on failure
     bool WritePage(uint32_t offset);  // at once, or marked dirty while batching
     bool PutPage(uint32_t offset, const uint8_t* page);
-    uint8_t* AllocatePage(uint32_t* offset);
-    bool WriteHead();  // counts the change; writes at once unless batching
+    uint8_t* AllocatePage(uint32_t* offset);  // empty, cached, not yet written: the caller writes it
+    bool WriteHead();                         // counts the change; writes at once unless batching
     bool PutHead();
 
     // ntx_batch.cpp: deferred changes.

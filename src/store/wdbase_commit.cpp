@@ -32,6 +32,9 @@ void Wdbase::FlushSet(int on) { g_flush_on.store(on != 0); }
 bool Wdbase::FlushOn() { return g_flush_on.load(); }
 
 bool Wdbase::TakeUpReplacedFiles() {
+    // Replacements wait for the header lock: once checked, the files stay current until it
+    // is released.
+    if (dbf_->FilesChecked()) return true;
     std::string error;
     if (!dbf_->TakeUpCurrentFile(&error)) {
         platform::Trace("\nWdbase: %s: the table was replaced: %s", name_.c_str(), error.c_str());
@@ -56,6 +59,7 @@ bool Wdbase::TakeUpReplacedFiles() {
         }
         if (k == selected_) cursor_valid_ = false;
     }
+    dbf_->MarkFilesChecked();
     return true;
 }
 
@@ -76,9 +80,11 @@ bool Wdbase::Commit() {
             return false;
         }
     }
-    // The keys the indexes hold for this record: those of the record as stored now.
-    std::vector<std::string> stored_keys(indexes_.size());
+    // The keys the indexes hold for this record: those of the record as stored now. A new
+    // record has none.
+    std::vector<std::string> stored_keys;
     if (!appended_) {
+        stored_keys.resize(indexes_.size());
         std::string stored(record_.size(), ' ');
         if (!dbf_->ReadRecord(recno_, stored.data())) {
             platform::Trace("\nWdbase: %s: record %ld cannot be read back", name_.c_str(),
@@ -95,17 +101,20 @@ bool Wdbase::Commit() {
         return false;  // the changes stay in the handle; no index was touched
     }
     dirty_ = false;
-    if (collected && !bulk && !FlushBatch()) return false;  // the new record did not get in
+    // Records collected in bulk work go in before any index entry is written at once.
+    if (first != 0 && !bulk && !FlushBatch()) return false;
     bool ok = true;
     std::string key;
     const uint32_t recno = static_cast<uint32_t>(recno_);
     for (size_t i = 0; i < indexes_.size(); ++i) {
         Index& index = *indexes_[i];
-        // In bulk work key changes wait and go in together, as appended records do.
-        index.file.SetDeferredWrites(bulk);
         index.key->Make(*view_, &key);
-        if (!appended_) {
-            if (key == stored_keys[i]) continue;
+        const bool moves = !appended_;
+        if (moves && key == stored_keys[i]) continue;
+        // In bulk work key changes wait and go in together, as appended records do. A moved
+        // entry is removed and inserted again in one update of the file: one lock, one head.
+        index.file.SetDeferredWrites(bulk || moves);
+        if (moves) {
             if (!index.file.Remove(stored_keys[i], recno)) {
                 platform::Trace("\nWdbase: %s: record %ld not removed from index %s: %s", name_.c_str(),
                                 static_cast<long>(recno_), GetName(static_cast<int>(i) + 1).c_str(),
@@ -113,12 +122,13 @@ bool Wdbase::Commit() {
                 ok = false;
             }
         }
-        if (!index.file.Insert(key, recno)) {
+        if (!index.file.Insert(key, recno) || (moves && !bulk && !index.file.FlushWrites())) {
             platform::Trace("\nWdbase: %s: index %s not updated for record %ld: %s", name_.c_str(),
                             GetName(static_cast<int>(i) + 1).c_str(), static_cast<long>(recno_),
                             index.file.Error().c_str());
             ok = false;
         }
+        index.file.SetDeferredWrites(bulk);
         if (static_cast<int>(i) + 1 == selected_) cursor_valid_ = false;
     }
     appended_ = false;
