@@ -138,6 +138,8 @@ bool DbfFile::TakeUpCurrentFile(std::string* error) {
                 case LeftReplacement::kNone:
                     break;
                 case LeftReplacement::kCompleted:
+                    // The files were just renamed: what was seen of them before no longer holds.
+                    ForgetLook();
                     platform::Trace("\nWdbase: %s", message.c_str());
                     break;
                 default:

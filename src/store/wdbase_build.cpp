@@ -79,7 +79,8 @@ bool Wdbase::OpenIndexes(std::string* error) {
         if (missing && dbf_->IsReadOnly()) {
             // Data sets run from read-only media and shares: the table opens without it, and
             // asking for its order fails.
-            platform::Trace("\nWdbase: %s missing; the table is read-only, so it opens without it", host.c_str());
+            platform::Trace("\nWdbase: %s missing; the table is read-only, so it opens without it",
+                            host.c_str());
             indexes_.push_back(std::move(index));
             continue;
         }

@@ -44,13 +44,12 @@ bool Wdbase::TakeUpReplacedFiles() {
         store::NtxFile& file = indexes_[i]->file;
         if (!file.Replaced()) continue;
         const int k = static_cast<int>(i) + 1;
-        const bool had_queue = file.QueuedBytes() > 0;
         // Changes queued for the old file may already be in the new one, or not: a rebuild
-        // from the table (whose collected records go in first) is right either way.
+        // from the table, once the collected records are in, is right either way.
+        if (file.QueuedBytes() > 0) indexes_[i]->rebuild = true;
         file.DropQueued();
         file.Close();
-        bool ok = !had_queue || (dbf_->FlushAppends() && BuildIndexFile(k, nullptr));
-        ok = ok && file.Open(HostFile(k), dbf_->IsReadOnly());
+        const bool ok = file.Open(HostFile(k), dbf_->IsReadOnly());
         if (!ok) {
             platform::Trace("\nWdbase: %s: cannot take up index %s again: %s", name_.c_str(),
                             GetName(k).c_str(), file.Error().c_str());
@@ -102,6 +101,7 @@ bool Wdbase::Commit() {
     }
     dirty_ = false;
     // Records collected in bulk work go in before any index entry is written at once.
+    for (auto& index : indexes_) index->rebuilt = false;
     if (first != 0 && !bulk && !FlushBatch()) return false;
     bool ok = true;
     std::string key;
@@ -110,7 +110,8 @@ bool Wdbase::Commit() {
         Index& index = *indexes_[i];
         index.key->Make(*view_, &key);
         const bool moves = !appended_;
-        if (moves && key == stored_keys[i]) continue;
+        // An index just built from the table already holds this record as written.
+        if ((moves && key == stored_keys[i]) || index.rebuilt) continue;
         // In bulk work key changes wait and go in together, as appended records do. A moved
         // entry is removed and inserted again in one update of the file: one lock, one head.
         index.file.SetDeferredWrites(bulk || moves);
@@ -140,7 +141,7 @@ bool Wdbase::FlushBatch() {
     if (dbf_ == nullptr) return true;
     const int32_t first = dbf_->PendingFirst();
     bool queued = false;
-    for (const auto& index : indexes_) queued = queued || index->file.QueuedBytes() > 0;
+    for (const auto& index : indexes_) queued = queued || index->rebuild || index->file.QueuedBytes() > 0;
     if (first == 0 && !queued) return true;
     store::HeaderLock lock(*dbf_);
     bool ok = lock.Held() && TakeUpReplacedFiles();
@@ -161,9 +162,19 @@ bool Wdbase::FlushBatch() {
         view_->Set(record_.data(), recno_);
     }
     for (size_t i = 0; i < indexes_.size(); ++i) {
-        if (!indexes_[i]->file.FlushWrites()) {
-            platform::Trace("\nWdbase: %s: index %s not updated: %s", name_.c_str(),
-                            GetName(static_cast<int>(i) + 1).c_str(), indexes_[i]->file.Error().c_str());
+        Index& index = *indexes_[i];
+        const int k = static_cast<int>(i) + 1;
+        bool done = index.file.FlushWrites();
+        if (done && index.rebuild) {
+            index.file.Close();
+            done = BuildIndexFile(k, nullptr) && index.file.Open(HostFile(k), dbf_->IsReadOnly());
+            index.rebuild = !done;
+            index.rebuilt = done;
+            if (k == selected_) cursor_valid_ = false;
+        }
+        if (!done) {
+            platform::Trace("\nWdbase: %s: index %s not updated: %s", name_.c_str(), GetName(k).c_str(),
+                            index.file.Error().c_str());
             indexes_suspect_ = true;
             ok = false;
         }

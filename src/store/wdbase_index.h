@@ -10,4 +10,8 @@
 struct Wdbase::Index {
     std::unique_ptr<store::IndexKey> key;
     store::NtxFile file;
+    // Another handle replaced the file while changes for it were queued here: it is built
+    // anew from the table once the collected records are written.
+    bool rebuild = false;
+    bool rebuilt = false;  // built so by the batch a commit just wrote
 };

@@ -301,3 +301,34 @@ TEST(WdbaseOpen, AnIndexOfAnotherKeyIsRebuiltNotTrusted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bulk work of one handle while another appends and rebuilds the indexes: the batch goes after
+// the other's record, the handle follows its record there, and the changes it had queued for
+// the replaced index files are not lost.
+TEST(WdbaseBulk, ABatchSurvivesAnotherHandlesAppendAndRebuild) {
+    TempDir dir;
+    PeopleTable().Write(dir.File("T.DBF"));
+    Wdbase bulk;
+    Wdbase other;
+    Bind(bulk, dir);
+    Bind(other, dir);
+    ASSERT_TRUE(bulk.Open());
+    ASSERT_TRUE(other.Open());
+    Wdbase::FlushSet(0);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(bulk.AppendBlank() && bulk.WriteLong("ID", 100 + i));
+    ASSERT_TRUE(other.AppendBlank() && other.WriteLong("ID", 99) && other.Flush());
+    ASSERT_TRUE(other.RebuildIdx());
+    Wdbase::FlushSet(1);
+    ASSERT_TRUE(bulk.Flush());
+    EXPECT_EQ(bulk.RecNo(), 56);
+    EXPECT_EQ(bulk.ReadLong("ID"), 149);
+    EXPECT_EQ(bulk.RecCount(), 56);
+    ASSERT_TRUE(bulk.SelectIdx(1));
+    EXPECT_EQ(bulk.Seek("  120"), 1);
+    EXPECT_EQ(bulk.RecNo(), 27);
+    wdbase_test::ExpectIndexesMatch(bulk);
+}
+
+}  // namespace
