@@ -7,23 +7,16 @@
 
 #include "store/dbf_block_reader.h"
 #include "store/dbf_writer.h"
+#include "support/file_bytes.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::ReadFile;
 using testing_support::TableBuilder;
 using testing_support::TempDir;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testing_support::WriteFile;
 
 std::string Record(store::DbfFile& dbf, int32_t recno) {
     std::string r(static_cast<size_t>(dbf.RecordLength()), '?');

@@ -15,26 +15,18 @@
 #include "store/ntx_file.h"
 #include "store/sealed_text.h"
 #include "support/faulty_file_system.h"
+#include "support/file_bytes.h"
 #include "wdbase_test_util.h"
 
 namespace {
 
 using testing_support::FaultyFileSystem;
+using testing_support::ReadFile;
 using testing_support::TableBuilder;
 using testing_support::TempDir;
+using testing_support::WriteFile;
 using wdbase_test::Bind;
 using wdbase_test::PeopleTable;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 struct HeaderCase {
     const char* name;

@@ -8,10 +8,12 @@
 #include <functional>
 
 #include "support/faulty_file_system.h"
+#include "support/file_bytes.h"
 #include "wdbase_test_util.h"
 
 namespace {
 
+using testing_support::ReadFile;
 using testing_support::TableBuilder;
 using testing_support::TempDir;
 using wdbase_test::Bind;
@@ -19,11 +21,6 @@ using wdbase_test::ExpectIndexesMatch;
 using wdbase_test::PeopleTable;
 using wdbase_test::Walk;
 using Names = std::vector<std::string>;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class WdbaseTest : public ::testing::Test {
   protected:

@@ -12,6 +12,7 @@
 #include "store/dbf_file.h"
 #include "store/dbf_index_build.h"
 #include "store/ntx_format.h"
+#include "support/file_bytes.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
 #include "zotool_run.h"
@@ -20,17 +21,10 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 using zotool_test::Outcome;
 using zotool_test::Zotool;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
