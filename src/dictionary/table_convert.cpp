@@ -9,6 +9,7 @@
 #include "dictionary/table_set_ex.h"
 #include "platform/file_system.h"
 #include "platform/notice.h"
+#include "store/bulk_mode.h"
 
 namespace {
 
@@ -156,9 +157,10 @@ short CZotableEx::Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::v
         bool copied = work.SetFiles(dir.c_str(), kWorkName, 0, nullptr, nullptr) &&
                       work.CreateDb(item.target) && work.Open() && work.Lock();
         if (copied) {
-            Wdbase::FlushSet(0);
-            copied = CopyRecords(table, work, item, count);
-            Wdbase::FlushSet(1);
+            {
+                store::BulkMode bulk;
+                copied = CopyRecords(table, work, item, count);
+            }
             copied = work.Flush() && copied;
             work.Unlock();
         }

@@ -47,12 +47,13 @@ bool AllFinite(const std::vector<double>& values) {
     return true;
 }
 
-// Nine decimals are all a converted quantity keeps. Values too large for the scaled form to be
-// exact have no digits there to round.
+// Nine decimals are all a converted quantity keeps, whatever its size. A value whose scaled form
+// overflows is a whole number long before that, so it has nothing to round.
 double RoundTo9Decimals(double q) {
     constexpr double kScale = 1e9;
-    if (std::fabs(q) >= 1e6) return q;
-    return std::floor(q * kScale + 0.5) / kScale;
+    const double scaled = q * kScale;
+    if (!std::isfinite(scaled)) return q;
+    return std::floor(scaled + 0.5) / kScale;
 }
 
 }  // namespace
@@ -181,7 +182,8 @@ bool ZO_UnitConversion::Convert(int32_t baseId, double& baseQuantity, const int3
 bool ZO_UnitConversion::Convert(const int32_t* ids, double* quantities, int count, ZO_UnitType from,
                                 ZO_UnitType to, double& total, double target) const {
     if (!IsValidType(from) || !IsValidType(to) || !ArraysUsable(ids, quantities, count)) return false;
-    if (from == to) return true;
+    // Without quantities (a job of base alone) there is nothing to divide and nothing to change.
+    if (from == to || count == 0) return true;
 
     std::vector<double> a(quantities, quantities + count);  // proportions, rescaled at will
     std::vector<double> b = a;                              // absolute amounts

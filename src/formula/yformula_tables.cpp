@@ -57,7 +57,7 @@ int yformula::ApplyRuler(int32_t baseId, Wdbase* ruler, bool invert, double scal
     std::vector<FormulaPair> pairs;
     if (ReadFormulaPairs(text_, &pairs) < 0) {
         text_.clear();
-        return 1;
+        return 0;
     }
     text_.clear();
     if (pairs.empty()) return 1;
@@ -103,7 +103,8 @@ int yformula::ConvertSpecificWeight(CZotable* tables, double factor, int decimal
             all_found = false;
             break;
         }
-        pair.quantity *= factor * (toVolume ? 1000.0 / spec_w : spec_w / 1000.0);
+        // Left to right, as written: grouping the factors first changes the last digit.
+        pair.quantity = pair.quantity * factor * (toVolume ? 1000.0 / spec_w : spec_w / 1000.0);
     }
     tables->TmpClose(colorants, state);
     if (!all_found) return 0;

@@ -52,10 +52,10 @@ std::string WithBackslash(std::string dir) {
     return dir;
 }
 
-// Drive paths are kept in upper case as the original platform stored them; a host path keeps
-// its case, which is significant there.
+// Paths of the original platform's forms (drives, the current drive's root, shares) are kept in
+// upper case as it stored them; a host path keeps its case, which is significant there.
 std::string StoredPathForm(std::string path) {
-    if (path.size() >= 2 && path[1] == ':') {
+    if (!path.empty() && path[0] != '/') {
         std::transform(path.begin(), path.end(), path.begin(), platform::AsciiUpper);
     }
     return path;
@@ -140,7 +140,9 @@ void ScanRoots(Wdbase& datactl, const std::string& roots) {
         if (end == std::string::npos) end = roots.size();
         const std::string root = WithBackslash(roots.substr(start, end - start));
         start = end + 1;
-        for (const platform::DirEntry& entry : platform::ListDirectory(root.empty() ? "." : root, "*.*")) {
+        // An empty item (a trailing ";") would register relative paths, which no lookup accepts.
+        if (root.empty()) continue;
+        for (const platform::DirEntry& entry : platform::ListDirectory(root, "*.*")) {
             if (counter > kScanLimit) return;
             if (entry.is_directory && RegisterCandidate(datactl, root + entry.name, counter)) ++counter;
         }
@@ -220,6 +222,13 @@ int Zo_UpdateDatactl(uint32_t id, uint32_t absId, const char* path, const char* 
         } else if (deleted == 0) {
             deleted = db.RecNo();
         }
+    }
+    // A directory longer than the field would be stored cut, naming another place: refuse it.
+    if (StoredPathForm(dir).size() > static_cast<size_t>(db.FieldLen("PATH"))) {
+        platform::Trace("Zo_UpdateDatactl: directory \"%s\" for data id %lu is longer than %d characters\n",
+                        dir.c_str(), static_cast<unsigned long>(id), db.FieldLen("PATH"));
+        db.Close();
+        return 0;
     }
     int result = 0;
     if (live != 0) {

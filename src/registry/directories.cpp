@@ -5,6 +5,7 @@
 #include "common/zo_file_name.h"
 #include "platform/file_system.h"
 #include "platform/host_path.h"
+#include "platform/stored_root.h"
 #include "registry/drive_root.h"
 
 namespace {
@@ -40,11 +41,13 @@ bool Zo_MkDir(std::string dir) {
     if (!platform::IsAbsoluteStoredPath(dir)) return false;
 
     Zo_EnsureDriveRoot(dir);
-    const std::vector<std::string> items = SplitPath(dir);
-    // items[0] is the drive ("C:") or, for a host path, the empty text before the root slash.
-    std::string level = items[0];
-    for (size_t i = 1; i < items.size(); ++i) {
-        level += (items[0].empty() ? "/" : "\\") + items[i];
+    const platform::StoredRoot root = platform::ParseStoredRoot(dir);
+    const char separator = root.kind == platform::StoredRootKind::kPosix ? '/' : '\\';
+    std::string level = dir.substr(0, root.length);
+    for (const std::string& item : SplitPath(dir.substr(root.length))) {
+        if (item.empty()) continue;
+        if (!IsSeparator(level.back())) level += separator;
+        level += item;
         platform::MakeDirectory(level);
         if (!platform::IsDirectory(level)) return false;
     }

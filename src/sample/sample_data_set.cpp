@@ -12,6 +12,7 @@
 #include "platform/progress.h"
 #include "platform/trace.h"
 #include "registry/datactl.h"
+#include "store/bulk_mode.h"
 
 namespace sample {
 namespace {
@@ -81,7 +82,6 @@ class Writer {
     bool Fail(const std::string& why) {
         *error_ = why;
         tables_.CloseAll();
-        Wdbase::FlushSet(1);
         return false;
     }
     bool Load(const std::string& name, CsvTable* table);
@@ -189,13 +189,14 @@ bool Writer::Run(const std::string& dir) {
                         " from the dictionary " + CZotableEx::DictionaryFileName());
         }
     }
-    Wdbase::FlushSet(0);
-    if (!AppendRows(Y_CNTS, cnts_, "", "") || !AppendRows(Y_BASES, bases_, "", "") ||
-        !AppendRows(Y_BASESFRM, basesfrm, "", "") || !AppendRows(Y_CANS, cans_, "", "") ||
-        !AppendRows(Y_PRODUCTS, products_, "", "")) {
-        return false;
+    {
+        store::BulkMode bulk;
+        if (!AppendRows(Y_CNTS, cnts_, "", "") || !AppendRows(Y_BASES, bases_, "", "") ||
+            !AppendRows(Y_BASESFRM, basesfrm, "", "") || !AppendRows(Y_CANS, cans_, "", "") ||
+            !AppendRows(Y_PRODUCTS, products_, "", "")) {
+            return false;
+        }
     }
-    Wdbase::FlushSet(1);
     tables_.CloseAll();
     summary_->products = static_cast<int>(products_.rows.size());
     summary_->colorants = static_cast<int>(cnts_.rows.size());
@@ -245,11 +246,13 @@ bool Writer::WriteSubproduct(const CsvRow& product, const CsvRow& subproduct) {
     for (ZOSPEC spec : kSubproductTables) {
         if (!CreateAndOpen(spec)) return false;
     }
-    Wdbase::FlushSet(0);
-    bool ok = AppendRows(Y_MASK, masks_, product_id, subproduct_id) &&
-              AppendRows(Y_RULER, rulers_, product_id, subproduct_id) &&
-              WriteFormulas(PlanFor(product, subproduct_id));
-    Wdbase::FlushSet(1);
+    bool ok;
+    {
+        store::BulkMode bulk;
+        ok = AppendRows(Y_MASK, masks_, product_id, subproduct_id) &&
+             AppendRows(Y_RULER, rulers_, product_id, subproduct_id) &&
+             WriteFormulas(PlanFor(product, subproduct_id));
+    }
     tables_.CloseAll(ZO_LEVEL_SUBPRODUCT);
     ++subproducts_done_;
     Progress();

@@ -80,7 +80,7 @@ bool ParseDbfHeader(std::string_view bytes, DbfHeader* header, std::string* erro
     if (bytes.size() < static_cast<size_t>(h.header_length))
         return Fail(error, "file shorter than its header");
 
-    int slots = (h.header_length - kDbfHeaderSize) / kDbfDescriptorSize;
+    const int slots = (h.header_length - kDbfHeaderSize) / kDbfDescriptorSize;
     int offset = 1;
     std::set<std::string> names;
     for (int i = 0; i < slots; ++i) {
@@ -90,6 +90,8 @@ bool ParseDbfHeader(std::string_view bytes, DbfHeader* header, std::string* erro
         size_t name_len = 0;
         while (name_len < 11 && bytes[at + name_len] != '\0') ++name_len;
         f.name.assign(bytes.substr(at, std::min<size_t>(name_len, kDbfMaxNameLength)));
+        // Some writers pad names with blanks instead of NULs.
+        f.name.erase(f.name.find_last_not_of(' ') + 1);
         for (char& c : f.name) c = platform::AsciiUpper(c);
         f.type = platform::AsciiUpper(bytes[at + 11]);
         int low = static_cast<uint8_t>(bytes[at + 16]);
@@ -108,6 +110,13 @@ bool ParseDbfHeader(std::string_view bytes, DbfHeader* header, std::string* erro
         if (offset > h.record_length) return Fail(error, "fields longer than the record length");
         h.fields.push_back(std::move(f));
     }
+    // The descriptors end with 0x0D inside the header, or, for writers that leave it out, exactly
+    // at the header's end with fields filling the record. Otherwise the header length cuts the
+    // descriptors short, and records read with the fields that fit would be garbage.
+    const size_t end_mark = kDbfHeaderSize + static_cast<size_t>(h.fields.size()) * kDbfDescriptorSize;
+    const bool marked = end_mark < static_cast<size_t>(h.header_length) && bytes[end_mark] == '\x0D';
+    if (!marked && offset != h.record_length)
+        return Fail(error, "header length too short for its field descriptors");
     *header = std::move(h);
     return true;
 }

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "platform/trace.h"
+#include "store/bulk_mode.h"
 #include "store/wdbase.h"
 #include "tables/ZO_TblCmask.h"
 #include "tables/table_set.h"
@@ -47,7 +48,6 @@ int CollectColorKeys(Wdbase* formulas, void* user, int, ZOSPEC spec, int32_t, in
     ColorKeyJob* job = static_cast<ColorKeyJob*>(user);
     Wdbase* keys = job->tables->Handle(Y_COLORKEY);
     if (!keys->IsOpen() && !job->tables->Open(keys)) return 0;
-    Wdbase::FlushSet(0);
     keys->SelectIdx(kKeysIndex);
     platform::Trace("\n----------------------------------------------\n");
     for (formulas->Top(); !formulas->Eof(); formulas->Next()) {
@@ -78,7 +78,6 @@ bool CZotable::FillColorProducts() {
     Wdbase* subprods = Handle(Y_SUBPRODS);
     Wdbase* formulas = Handle(Y_FRM);
     Wdbase* masks = Handle(Y_MASK);
-    Wdbase::FlushSet(0);
     if (!Open(keys) || !Open(links)) return false;
     keys->SelectIdx(kKeysIndex);
     for (int spec : {Y_PRODUCTS, Y_SUBPRODS, Y_FRM, Y_MASK}) CloseSlot(spec);
@@ -123,12 +122,12 @@ int CZotable::CreateColorKeyDb() {
     links->SetPath(dir.c_str());
     if (!keys->CreateDb(kColorKeyFields) || !links->CreateDb(kColorProductFields)) return 0;
 
+    // Bulk appends while the catalogue fills; a caller's own bulk work stays in bulk mode after.
+    store::BulkMode bulk;
     FillColorKeys();
     const bool filled = FillColorProducts();
     CloseSlot(Y_COLORKEY);
     CloseSlot(Y_CLRPRDS);
     CloseAll();
-    // Bulk appends are over: give the process its normal, synced writes back.
-    Wdbase::FlushSet(1);
     return filled ? 1 : 0;
 }

@@ -152,7 +152,9 @@ TEST_F(FormulaTablesTest, RulerInvertedAndScaled) {
     EXPECT_STREQ(f.get(), "10,0.333333");
     EXPECT_EQ(f.set_and_ruler("11,1", 3, Ruler(), false), 1);
     EXPECT_STREQ(f.get(), "11,2");
-    EXPECT_EQ(f.set_and_ruler("11,1,7", 3, Ruler(), false), 1);  // malformed: emptied
+    EXPECT_EQ(f.set_and_ruler("11,1,7", 3, Ruler(), false), 0);  // malformed: emptied
+    EXPECT_STREQ(f.get(), "");
+    EXPECT_EQ(f.set_and_ruler_ex("11,1,7", 3, Ruler(), false, 2.0), 0);
     EXPECT_STREQ(f.get(), "");
     EXPECT_EQ(f.set_and_ruler("11,1,7", 3, nullptr, false), 1);  // no ruler: kept as given
     EXPECT_STREQ(f.get(), "11,1,7");
@@ -190,6 +192,25 @@ TEST_F(FormulaTablesTest, VolumeAndWeightThroughSpecificWeights) {
     f.set("");
     EXPECT_EQ(f.to_weight(&tables_, 1.0), 1);
     EXPECT_STREQ(f.get(), "");
+}
+
+TEST_F(FormulaTablesTest, VolumeAndWeightMultiplyLeftToRight) {
+    // Colorant 10 has SPEC_W 1250. Grouping factor and ratio first would give 1.2879999999999998
+    // and 1.2375: the printed digits show which order was taken.
+    struct Case {
+        bool to_volume;
+        const char* text;
+        double factor;
+        const char* expected;
+    } cases[] = {{true, "10,2.3", 0.7, "10,1.288"}, {false, "10,0.3", 3.3, "10,1.2374999999999998"}};
+    for (const Case& c : cases) {
+        yformula f;
+        f.set(c.text);
+        const int result =
+            c.to_volume ? f.to_volume(&tables_, c.factor, 16) : f.to_weight(&tables_, c.factor, 16);
+        EXPECT_EQ(result, 1) << c.text;
+        EXPECT_STREQ(f.get(), c.expected) << c.text;
+    }
 }
 
 TEST_F(FormulaTablesTest, ConversionLeavesAnOpenColorantTableWhereItStood) {

@@ -197,6 +197,36 @@ TEST(UnitConversionTest, ZeroTotalsAreNeverDividedBy) {
     EXPECT_EQ(opposite[0], 1.0);
 }
 
+TEST(UnitConversionTest, NineDecimalsAreKeptAtEveryMagnitude) {
+    LoadedConversion c;
+    const int32_t ids[] = {10};
+    struct Case {
+        double total;
+        double expected;
+    } cases[] = {
+        {1234567.1234567891234, 1234567.123456789},  // digits below the ninth decimal are rounded away
+        {1e300, 1e300},                              // scaling would overflow: a whole number, kept
+    };
+    for (const Case& k : cases) {
+        double q[] = {1.0};
+        double total = k.total;
+        ASSERT_TRUE(c.Convert(ids, q, 1, ZO_VOLUME_SHARES, ZO_VOLUME, total, 0.0)) << k.total;
+        EXPECT_EQ(q[0], k.expected) << k.total;
+    }
+}
+
+TEST(UnitConversionTest, AnEmptyColorantListConvertsToNothing) {
+    LoadedConversion c;
+    const int32_t* no_ids = nullptr;
+    double* no_quantities = nullptr;
+    const ZO_UnitType pairs[][2] = {{ZO_WEIGHT, ZO_VOLUME_SHARES}, {ZO_VOLUME_SHARES, ZO_WEIGHT}};
+    for (const auto& types : pairs) {
+        double total = 7.0;
+        EXPECT_TRUE(c.Convert(no_ids, no_quantities, 0, types[0], types[1], total, 1000.0));
+        EXPECT_EQ(total, 7.0);
+    }
+}
+
 TEST(UnitConversionTest, EqualTypesChangeNothing) {
     LoadedConversion c;
     const int32_t ids[] = {99};  // not even known

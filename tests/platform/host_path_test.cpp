@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "support/scoped_env.h"
@@ -29,6 +30,8 @@ class HostPathTest : public ::testing::Test {
     ScopedEnv root_{"ZO_ROOT", tmp_.path()};
     ScopedEnv drive_c_{"ZO_DRIVE_C", std::nullopt};
     ScopedEnv drive_d_{"ZO_DRIVE_D", std::nullopt};
+    ScopedEnv current_drive_{"ZO_CURRENT_DRIVE", std::nullopt};
+    ScopedEnv share_{"ZO_UNC_SERVER_SHARE", std::nullopt};
 };
 
 TEST_F(HostPathTest, DriveLettersMapBelowTheRootInLowerCase) {
@@ -73,6 +76,49 @@ TEST_F(HostPathTest, ClimbingAboveTheDriveIsRefused) {
         EXPECT_FALSE(platform::HostPath(stored, &host)) << stored;
         EXPECT_EQ(host, "untouched");
         EXPECT_EQ(platform::HostPathOrEmpty(stored), "");
+    }
+}
+
+TEST_F(HostPathTest, RootRelativePathsLieOnTheCurrentDrive) {
+    struct Case {
+        std::optional<std::string> current;
+        const char* expected;  // relative to ZO_ROOT
+    } cases[] = {
+        {std::nullopt, "c/GDATA/06/"}, {"D", "d/GDATA/06/"},  {"d:", "d/GDATA/06/"},
+        {"", "c/GDATA/06/"},           {"DX", "c/GDATA/06/"}, {"1", "c/GDATA/06/"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv current("ZO_CURRENT_DRIVE", c.current);
+        EXPECT_EQ(Map("\\GDATA\\06\\"), tmp_.File(c.expected)) << c.current.value_or("unset");
+    }
+    TempDir other;
+    ScopedEnv drive("ZO_DRIVE_D", other.path());
+    ScopedEnv current("ZO_CURRENT_DRIVE", "D");
+    EXPECT_EQ(Map("\\GDATA"), other.File("GDATA"));  // where drive D: maps
+}
+
+TEST_F(HostPathTest, SharesMapBelowTheRootWithoutRegardToCase) {
+    MakeDir("unc");
+    MakeDir("unc/Server");
+    MakeDir("unc/Server/Share");
+    EXPECT_EQ(Map("\\\\SERVER\\share\\GDATA\\"), tmp_.File("unc/Server/Share/GDATA/"));
+    EXPECT_EQ(Map("\\\\other\\tint"), tmp_.File("unc/other/tint"));
+    EXPECT_EQ(Map("\\\\server\\share\\a\\..\\b"), tmp_.File("unc/Server/Share/b"));
+}
+
+TEST_F(HostPathTest, ShareVariableNamesServerAndShareInUpperCase) {
+    TempDir other;
+    ScopedEnv share("ZO_UNC_MY_SRV_TINT_DATA", other.path() + "/");
+    EXPECT_EQ(Map("\\\\my-srv\\Tint Data\\GDATA\\06"), other.File("GDATA/06"));
+    EXPECT_EQ(Map("\\\\my-srv\\Tint Data"), other.path());
+}
+
+TEST_F(HostPathTest, SharesAndTheCurrentDriveCannotBeLeft) {
+    for (const char* stored : {"\\\\server", "\\\\server\\", "\\\\server\\..\\x", "\\\\server\\share\\..",
+                               "\\\\server\\share\\a\\..\\..\\other", "\\..\\x", "\\GDATA\\..\\.."}) {
+        std::string host = "untouched";
+        EXPECT_FALSE(platform::HostPath(stored, &host)) << stored;
+        EXPECT_EQ(host, "untouched");
     }
 }
 
@@ -130,12 +176,14 @@ TEST_F(HostPathTest, EmptyOrNulPathIsRefused) {
     EXPECT_EQ(host, "untouched");
 }
 
-TEST(IsAbsoluteStoredPath, DriveOrPosixRoot) {
+TEST(IsAbsoluteStoredPath, DriveShareOrRoot) {
     struct Case {
         const char* stored;
         bool absolute;
-    } cases[] = {{"C:\\GDATA\\", true}, {"c:/x", true},     {"/srv/tint/", true}, {"C:", false},
-                 {"C:GDATA", false},    {"GDATA\\", false}, {"", false},          {"\\GDATA", false}};
+    } cases[] = {{"C:\\GDATA\\", true}, {"c:/x", true},           {"/srv/tint/", true},
+                 {"\\GDATA", true},     {"\\\\srv\\share", true}, {"C:", false},
+                 {"C:GDATA", false},    {"GDATA\\", false},       {"", false},
+                 {"\\\\srv", false},    {"\\\\srv\\", false}};
     for (const Case& c : cases) EXPECT_EQ(platform::IsAbsoluteStoredPath(c.stored), c.absolute) << c.stored;
 }
 

@@ -229,6 +229,23 @@ TEST_F(DatactlTest, TheCounterRunsAcrossRootsAndStopsAfterAHundred) {
     EXPECT_EQ(paths, (std::vector<std::string>{"         1 C:\\R1\\A", "         2 C:\\R2\\B"}));
 }
 
+TEST_F(DatactlTest, AnEmptyRootItemScansNothing) {
+    // A data set in the working directory would be registered under a relative PATH that no
+    // lookup accepts.
+    MakeDataSet("C:\\R1\\A\\", 0, 0, nullptr);
+    const std::string work = ws_.root() + "/work";
+    fs::create_directories(work + "/LOCALSET");
+    std::ofstream(work + "/LOCALSET/CNTS.DBF") << "";
+    const fs::path old_cwd = fs::current_path();
+    fs::current_path(work);
+    const std::string roots = "C:\\R1;";
+    Zo_CheckDatactl(true, &roots);
+    fs::current_path(old_cwd);
+    const auto rows = DatactlRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "C:\\R1\\A");
+}
+
 TEST_F(DatactlTest, TheScanRegistersAtMostAHundredDataSets) {
     for (int i = 0; i < 103; ++i) {
         const std::string dir = ws_.root() + "/c/MANY/D" + std::to_string(100 + i);
@@ -257,6 +274,18 @@ TEST_F(DatactlTest, UpdateAppendsUpdatesAndRecalls) {
     EXPECT_EQ(Zo_UpdateDatactl(8, 0, "C:\\NEW8", "Back"), 3);
     expected.push_back({"         8", "C:\\NEW8", "Back", "", "live"});
     EXPECT_EQ(DatactlRows(), expected);
+}
+
+TEST_F(DatactlTest, UpdateRefusesADirectoryLongerThanItsField) {
+    const std::string fits = "C:\\" + std::string(76, 'A') + "\\";  // 80 characters
+    const std::string too_long = "C:\\" + std::string(77, 'A') + "\\";
+    EXPECT_EQ(Zo_UpdateDatactl(4, 0, fits.c_str(), "Fits"), 2);
+    EXPECT_EQ(Zo_UpdateDatactl(4, 0, too_long.c_str(), "Cut"), 0);
+    EXPECT_EQ(Zo_UpdateDatactl(5, 0, too_long.c_str(), "Cut"), 0);
+    EXPECT_EQ(DataPath(4, 1), fits);
+    EXPECT_EQ(DataPath(5, 0), "");
+    ASSERT_FALSE(g_traced.empty());
+    EXPECT_NE(g_traced.back().find("longer than 80"), std::string::npos) << g_traced.back();
 }
 
 TEST_F(DatactlTest, AbsoluteIdsAreCachedForTheLastId) {

@@ -212,6 +212,37 @@ TEST(DbfFile, RefusesHeadersItCannotTrust) {
     }
 }
 
+TEST(DbfFile, FieldNamesPaddedWithBlanksAreFound) {
+    std::string bytes(kWorkedExample, sizeof kWorkedExample - 1);
+    bytes.replace(32, 11, "NAME       ");  // blanks to the end, no NUL at all
+    bytes.replace(64, 11, "AMOUNT \0\0\0\0", 11);
+    TempDir dir;
+    const std::string path = dir.File("T.DBF");
+    WriteFile(path, bytes);
+    store::DbfFile dbf;
+    std::string error;
+    ASSERT_TRUE(dbf.Open(path, true, &error)) << error;
+    EXPECT_EQ(dbf.Field(0).name, "NAME");
+    EXPECT_EQ(dbf.FieldIndex("AMOUNT"), 1);
+    EXPECT_EQ(dbf.FieldIndex("name"), 0);
+}
+
+TEST(DbfFile, RefusesAHeaderTooShortForItsFields) {
+    // The worked example has two descriptors and its end mark at byte 96 (header length 98).
+    for (const int header_length : {33, 64, 65}) {
+        std::string bytes(kWorkedExample, sizeof kWorkedExample - 1);
+        bytes[8] = static_cast<char>(header_length);
+        TempDir dir;
+        const std::string path = dir.File("T.DBF");
+        WriteFile(path, bytes);
+        store::DbfFile dbf;
+        std::string error;
+        EXPECT_FALSE(dbf.Open(path, true, &error)) << header_length;
+        EXPECT_NE(error.find("header length too short for its field descriptors"), std::string::npos)
+            << error;
+    }
+}
+
 TEST(DbfFile, WritingRepairsAWrongHeaderCount) {
     TempDir dir;
     std::string path = dir.File("R.DBF");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "store/bulk_mode.h"
 #include "tables/table_set.h"
 #include "tables_fixture.h"
 
@@ -61,6 +62,24 @@ TEST_F(ColorKeyTest, BuildsTheKeyCatalogueAndItsProducts) {
 TEST_F(ColorKeyTest, NeedsADataDirectory) {
     tables_.SetDataId(42);  // unknown: no directory
     EXPECT_EQ(tables_.CreateColorKeyDb(), 0);
+}
+
+TEST_F(ColorKeyTest, ACallersBulkModeOutlastsTheBuild) {
+    Wdbase writer;
+    ASSERT_TRUE(writer.SetFiles(ZoGetFileInfo(Y_FRM)));
+    writer.SetPath(kDataDir);
+    ASSERT_TRUE(writer.Open());
+    store::BulkMode bulk;
+    ASSERT_EQ(tables_.CreateColorKeyDb(), 1);
+    // Still bulk work: appended records wait in their handle, unseen by others. With normal
+    // writes the second append would have written the first into the table.
+    for (const char* key : {"LATE", "LATER"}) {
+        ASSERT_TRUE(writer.AppendBlank());
+        writer.WriteString("KEY1", key);
+    }
+    EXPECT_EQ(Rows(Y_FRM, {"KEY1"}).size(), 3u);
+    writer.Close();
+    EXPECT_EQ(Rows(Y_FRM, {"KEY1"}).size(), 5u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "registry/datactl.h"
+#include "support/scoped_env.h"
 #include "tables/ZO_TblCmask.h"
 #include "tables/catalogue.h"
 #include "tables_fixture.h"
@@ -78,6 +80,21 @@ TEST_F(TableSetTest, DataIdChoosesTheDataDirectory) {
     tables_.SetYtoArbor();
     EXPECT_EQ(tables_.GetDataId(), 0xFFFFFFFFu);
     EXPECT_EQ(tables_.GetDataDir(), "C:\\Arbor\\");
+}
+
+TEST_F(TableSetTest, DataSetsOnTheCurrentDriveAndOnSharesOpen) {
+    // The same data set, registered as the original platform may have named it.
+    testing_support::ScopedEnv current("ZO_CURRENT_DRIVE", std::nullopt);
+    testing_support::ScopedEnv share("ZO_UNC_SERVER_SHARE", ws_.root() + "/c");
+    const std::pair<uint32_t, const char*> registrations[] = {{6, "\\gdata\\01\\"},
+                                                              {7, "\\\\server\\share\\GDATA\\01"}};
+    for (const auto& [id, dir] : registrations) {
+        ASSERT_EQ(Zo_UpdateDatactl(id, 0, dir, ""), 2) << dir;
+        EXPECT_EQ(tables_.SetDataId(id), 1) << dir;
+        EXPECT_EQ(tables_.Open(tables_.Handle(Y_CNTS)), 1) << dir;
+        EXPECT_EQ(tables_.Handle(Y_CNTS)->RecCount(), 5) << dir;
+        tables_.Handle(Y_CNTS)->Close();
+    }
 }
 
 TEST_F(TableSetTest, HandlesBelongToTheirSet) {

@@ -68,4 +68,18 @@ TEST(ZotoolCli, PathShowsTheHostPathOrRefuses) {
     EXPECT_NE(refused.out.find("not a path this machine can map"), std::string::npos) << refused.out;
 }
 
+TEST(ZotoolCli, PathMapsTheCurrentDriveAndShares) {
+    testing_support::TempDir tmp;
+    const std::string env =
+        "ZO_ROOT='" + tmp.path() + "' ZO_DRIVE_C= ZO_DRIVE_D= ZO_CURRENT_DRIVE= ZO_UNC_SERVER_SHARE=";
+    const Outcome mapped = Zotool("path '\\GDATA\\06\\' '\\\\server\\share\\GDATA'", env);
+    EXPECT_EQ(mapped.status, 0) << mapped.out;
+    EXPECT_EQ(mapped.out, "\\GDATA\\06\\\t" + tmp.path() + "/c/GDATA/06/\tmissing\n" +
+                              "\\\\server\\share\\GDATA\t" + tmp.path() +
+                              "/unc/server/share/GDATA\tmissing\n");
+
+    const Outcome on_d = Zotool("path '\\GDATA'", env + " ZO_CURRENT_DRIVE=d:");
+    EXPECT_EQ(on_d.out, "\\GDATA\t" + tmp.path() + "/d/GDATA\tmissing\n");
+}
+
 }  // namespace

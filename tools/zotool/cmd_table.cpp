@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/host_path.h"
 #include "platform/progress.h"
+#include "store/bulk_mode.h"
 #include "store/dbf_file.h"
 #include "store/dbf_index_build.h"
 #include "store/dbf_record_view.h"
@@ -418,10 +420,11 @@ int RunLoad() {
                      create ? "create" : "open", options.file.c_str(), names.size());
         return 1;
     }
-    if (options.bulk) Wdbase::FlushSet(0);
+    std::optional<store::BulkMode> bulk;
+    if (options.bulk) bulk.emplace();
     long count = 0;
     bool appended = AppendLines(db, &count);
-    Wdbase::FlushSet(1);
+    bulk.reset();
     bool stored = db.Flush() != 0;
     stored = db.Close() != 0 && stored;
     if (!appended) {
