@@ -194,6 +194,8 @@ class Wdbase {
     // 0 before bulk changes (appends and index changes are collected and written together;
     // nothing is synced), 1 after them (then call Flush). Process wide.
     static void FlushSet(int on);
+    // Whether flushing is on (every commit written at once).
+    static bool FlushOn();
     // The file lock of the table, around multi-record updates (other programs' locks at the
     // same offsets exclude us and we them). 0 when it cannot be had within a few seconds.
     int Lock();
@@ -220,7 +222,6 @@ class Wdbase {
     friend int WdbaseCopyUpdateDb(Wdbase* source, const char* target, const WDBASE_FIELD* fields);
     struct Index;
 
-    static bool FlushOn();
     std::string HostFile(int i) const;
     bool OpenFiles(std::string* error);
     bool OpenIndexes(std::string* error);
