@@ -10,6 +10,7 @@
 #include "dictionary/table_set_ex.h"
 #include "registry/datactl.h"
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 
 namespace {
 
@@ -154,12 +155,10 @@ bool Zo_IsAnAlias(const std::string& dataDir, int32_t productId, int32_t subprod
 }
 
 bool Zo_CheckBasesModules(CZotable& tables, int* aCount, int* bCount) {
-    Wdbase* cnts = tables.Handle(Y_CNTS);
-    uint32_t state = 0;
-    if (cnts == nullptr) return false;
+    if (tables.Handle(Y_CNTS) == nullptr) return false;
     if (aCount != nullptr) *aCount = 0;
     bool any = false;
-    if (tables.TmpOpen(cnts, state)) {
+    if (BorrowedTable cnts(tables, tables.Handle(Y_CNTS)); cnts) {
         for (int ok = cnts->Top(); ok && !cnts->Eof(); ok = cnts->Next()) {
             char type = cnts->ReadChar("FTYPE");
             if (type == 'B' || type == 'b') {
@@ -170,7 +169,6 @@ bool Zo_CheckBasesModules(CZotable& tables, int* aCount, int* bCount) {
                 any = true;
             }
         }
-        tables.TmpClose(cnts, state);
     }
     return any;
 }

@@ -5,6 +5,7 @@
 
 #include "dictionary/table_set_ex.h"
 #include "platform/code_page.h"
+#include "tables/borrowed_table.h"
 
 namespace {
 
@@ -35,32 +36,30 @@ std::string Limited(std::string text, size_t limit) {
 }  // namespace
 
 bool CZotableEx::GetParam(const std::string& key, std::string* value, std::string* comment) {
-    Wdbase* db = Handle(Y_PARAM);
-    uint32_t state = 0;
-    if (db == nullptr || key.empty() || !TmpOpen(db, state)) return false;
-    bool found = db->SelectIdx(1) && db->Seek(IndexKey(db, key).c_str()) == 1;
+    if (key.empty()) return false;
+    BorrowedTable db(*this, Handle(Y_PARAM));
+    if (!db) return false;
+    bool found = db->SelectIdx(1) && db->Seek(IndexKey(db.get(), key).c_str()) == 1;
     if (found) {
         if (value != nullptr) *value = db->Read("VALUE", 1, 1);
         if (comment != nullptr) *comment = db->Read("COMMENT", 1, 1);
     }
-    TmpClose(db, state);
     return found;
 }
 
 bool CZotableEx::SetParam(const std::string& key, const std::string& value, const std::string& comment) {
-    Wdbase* db = Handle(Y_PARAM);
-    uint32_t state = 0;
-    if (db == nullptr || key.empty() || !TmpOpen(db, state)) return false;
+    if (key.empty()) return false;
+    BorrowedTable db(*this, Handle(Y_PARAM));
+    if (!db) return false;
     // A text longer than its field would be cut silently: refuse it instead.
     bool ok = key.size() <= static_cast<size_t>(db->FieldLen("KEY")) &&
               value.size() <= static_cast<size_t>(db->FieldLen("VALUE")) &&
               comment.size() <= static_cast<size_t>(db->FieldLen("COMMENT")) && db->SelectIdx(1);
-    if (ok && db->Seek(IndexKey(db, key).c_str()) != 1) ok = db->AppendBlank() != 0;
+    if (ok && db->Seek(IndexKey(db.get(), key).c_str()) != 1) ok = db->AppendBlank() != 0;
     if (ok) {
         ok = db->WriteString("KEY", key.c_str()) && db->WriteString("VALUE", value.c_str()) &&
              db->WriteString("COMMENT", comment.c_str()) && db->Flush();
     }
-    TmpClose(db, state);
     return ok;
 }
 

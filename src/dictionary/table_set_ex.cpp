@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/host_path.h"
 #include "registry/locations.h"
+#include "tables/borrowed_table.h"
 
 struct CZotableEx::Item {
     dictionary::DictionaryArrays arrays;
@@ -176,13 +177,7 @@ bool CZotableEx::Delete(ZOSPEC spec) {
     return true;
 }
 
-bool CZotableEx::Exist(ZOSPEC spec) {
-    Wdbase* db = Handle(spec);
-    uint32_t state = 0;
-    if (db == nullptr || !TmpOpen(db, state)) return false;
-    TmpClose(db, state);
-    return true;
-}
+bool CZotableEx::Exist(ZOSPEC spec) { return static_cast<bool>(BorrowedTable(*this, Handle(spec))); }
 
 // --- data set --------------------------------------------------------------------------------
 

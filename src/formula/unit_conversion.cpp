@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -229,24 +230,18 @@ bool ZO_UnitConversion::Initialize(CZotable* tables) {
     tables_ = tables;
     ClearMaps();
     if (tables == nullptr) return false;
-    Wdbase* bases = tables->Handle(Y_BASES);
-    Wdbase* colorants = tables->Handle(Y_CNTS);
-    uint32_t bases_state = 0;
-    uint32_t colorants_state = 0;
-    if (!tables->TmpOpen(bases, bases_state)) return false;
-    if (!tables->TmpOpen(colorants, colorants_state)) {
-        tables->TmpClose(bases, bases_state);
-        return false;
+    BorrowedTable colorants(*tables, tables->Handle(Y_CNTS));
+    {
+        BorrowedTable bases(*tables, tables->Handle(Y_BASES));
+        if (!bases || !colorants) return false;
+        // First/Next visit only the records valid for the current product and sub-product.
+        for (int ok = tables->First(bases.get()); ok; ok = tables->Next(bases.get())) {
+            AddBase(bases->ReadLong("ID"), bases->ReadDouble("SPEC_W") / 1000.0);
+        }
     }
-    // First/Next visit only the records valid for the current product and sub-product.
-    for (int ok = tables->First(bases); ok; ok = tables->Next(bases)) {
-        AddBase(bases->ReadLong("ID"), bases->ReadDouble("SPEC_W") / 1000.0);
-    }
-    tables->TmpClose(bases, bases_state);
-    for (int ok = tables->First(colorants); ok; ok = tables->Next(colorants)) {
+    for (int ok = tables->First(colorants.get()); ok; ok = tables->Next(colorants.get())) {
         AddColorant(colorants->ReadLong("ID"), colorants->ReadDouble("SPEC_W") / 1000.0,
                     colorants->ReadDouble("LOADING") / 100.0);
     }
-    tables->TmpClose(colorants, colorants_state);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "formula/ruler.h"
 #include "formula/yformula.h"
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -93,21 +94,17 @@ int yformula::ConvertSpecificWeight(CZotable* tables, double factor, int decimal
     std::vector<FormulaPair> pairs;
     if (ReadFormulaPairs(text_, &pairs) < 0) return 0;
 
-    Wdbase* colorants = tables->Handle(Y_CNTS);
-    uint32_t state = 0;
-    if (!tables->TmpOpen(colorants, state)) return 0;
-    bool all_found = true;
-    for (FormulaPair& pair : pairs) {
-        const double spec_w = tables->Select(colorants, pair.id) ? colorants->ReadDouble("SPEC_W") : 0.0;
-        if (!(spec_w >= kSmallestFactor)) {
-            all_found = false;
-            break;
+    {
+        BorrowedTable colorants(*tables, tables->Handle(Y_CNTS));
+        if (!colorants) return 0;
+        for (FormulaPair& pair : pairs) {
+            const double spec_w =
+                tables->Select(colorants.get(), pair.id) ? colorants->ReadDouble("SPEC_W") : 0.0;
+            if (!(spec_w >= kSmallestFactor)) return 0;
+            // Left to right, as written: grouping the factors first changes the last digit.
+            pair.quantity = pair.quantity * factor * (toVolume ? 1000.0 / spec_w : spec_w / 1000.0);
         }
-        // Left to right, as written: grouping the factors first changes the last digit.
-        pair.quantity = pair.quantity * factor * (toVolume ? 1000.0 / spec_w : spec_w / 1000.0);
     }
-    tables->TmpClose(colorants, state);
-    if (!all_found) return 0;
     return WriteFormulaPairs(pairs, decimals, exponentForm, &text_) ? 1 : 0;
 }
 
@@ -118,23 +115,21 @@ const char* yformula::get_spec_weights(uint32_t dataId) {
 
     CZotable tables;
     tables.SetDataId(dataId);
-    Wdbase* colorants = tables.Handle(Y_CNTS);
-    uint32_t state = 0;
-    if (!tables.TmpOpen(colorants, state)) return nullptr;
+    BorrowedTable colorants(tables, tables.Handle(Y_CNTS));
+    if (!colorants) return nullptr;
     const size_t room = 20 * pairs.size();
     std::string weights;
     size_t written = 0;
     for (const FormulaPair& pair : pairs) {
-        if (!tables.Select(colorants, pair.id)) break;
+        if (!tables.Select(colorants.get(), pair.id)) break;
         const double spec_w = colorants->ReadDouble("SPEC_W");
         if (!(spec_w >= kSmallestFactor)) break;
         const std::string piece =
-            FormatC("(%s:%.3lf)", ReadTrimmed(colorants, "CODE", 23).c_str(), spec_w / 1000.0);
+            FormatC("(%s:%.3lf)", ReadTrimmed(colorants.get(), "CODE", 23).c_str(), spec_w / 1000.0);
         if (weights.size() + piece.size() + 1 >= room) break;
         weights += piece;
         ++written;
     }
-    tables.TmpClose(colorants, state);
     if (written != pairs.size()) return nullptr;
     spec_weights_ = std::move(weights);
     return spec_weights_->c_str();

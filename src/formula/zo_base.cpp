@@ -4,6 +4,7 @@
 #include "formula/record_dump.h"
 #include "formula/record_fields.h"
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -14,31 +15,23 @@ constexpr int kMaxBaseFormula = 255;
 }  // namespace
 
 int Zo_Base::Set(int32_t id, CZotable& tables) {
-    Wdbase* bases = tables.Handle(Y_BASES);
-    uint32_t state = 0;
-    if (!tables.TmpOpen(bases, state)) return 0;
-    const bool found = tables.Select(bases, id) != 0;
-    if (found) {
+    {
+        BorrowedTable bases(tables, tables.Handle(Y_BASES));
+        if (!bases || !tables.Select(bases.get(), id)) return 0;
         Clear();
         BasId = id;
         Spec_W = bases->ReadDouble("SPEC_W");
         Fill_Q = bases->ReadDouble("FILL_Q");
         Fill_W = bases->ReadDouble("FILL_W");
-        BaseDescr = ReadTrimmed(bases, "DESCR", kMaxBaseText);
-        BaseCode = ReadTrimmed(bases, "CODE", kMaxBaseText);
+        BaseDescr = ReadTrimmed(bases.get(), "DESCR", kMaxBaseText);
+        BaseCode = ReadTrimmed(bases.get(), "CODE", kMaxBaseText);
     }
-    tables.TmpClose(bases, state);
-    if (!found) return 0;
-
-    Wdbase* formulas = tables.Handle(Y_BASESFRM);
-    if (tables.TmpOpen(formulas, state)) {
-        if (tables.Select(formulas, id)) {
-            BaseFrm = ReadTrimmed(formulas, "FORMULA", kMaxBaseFormula);
-            BaseWeightMode = ReadFlag(formulas, "WEIGHTMODE");
-            BaseFrmId = id;
-            BaseIsDispensable = 1;
-        }
-        tables.TmpClose(formulas, state);
+    BorrowedTable formulas(tables, tables.Handle(Y_BASESFRM));
+    if (formulas && tables.Select(formulas.get(), id)) {
+        BaseFrm = ReadTrimmed(formulas.get(), "FORMULA", kMaxBaseFormula);
+        BaseWeightMode = ReadFlag(formulas.get(), "WEIGHTMODE");
+        BaseFrmId = id;
+        BaseIsDispensable = 1;
     }
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "formula/record_dump.h"
 #include "formula/record_fields.h"
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -13,21 +14,16 @@ constexpr int kMaxCanText = 63;
 }  // namespace
 
 int Zo_Can::Set(int32_t id, CZotable& tables) {
-    Wdbase* cans = tables.Handle(Y_CANS);
-    uint32_t state = 0;
-    if (!tables.TmpOpen(cans, state)) return 0;
-    const bool found = tables.Select(cans, id) != 0;
-    if (found) {
-        Clear();
-        CanId = id;
-        CanDescr = ReadTrimmed(cans, "DESCR", kMaxCanText);
-        Nom_Q = cans->ReadDouble("NOM_Q");
-        CanWeight = ReadFlag(cans, "CAN_WEIGHT");
-        H_min = cans->ReadInt("H_MIN");
-        H_max = cans->ReadInt("H_MAX");
-    }
-    tables.TmpClose(cans, state);
-    return found ? 1 : 0;
+    BorrowedTable cans(tables, tables.Handle(Y_CANS));
+    if (!cans || !tables.Select(cans.get(), id)) return 0;
+    Clear();
+    CanId = id;
+    CanDescr = ReadTrimmed(cans.get(), "DESCR", kMaxCanText);
+    Nom_Q = cans->ReadDouble("NOM_Q");
+    CanWeight = ReadFlag(cans.get(), "CAN_WEIGHT");
+    H_min = cans->ReadInt("H_MIN");
+    H_max = cans->ReadInt("H_MAX");
+    return 1;
 }
 
 void Zo_Can::Clear() { *this = Zo_Can(); }

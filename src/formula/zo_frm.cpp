@@ -3,6 +3,7 @@
 #include "formula/record_fields.h"
 #include "formula/zo_base_and_can.h"
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -73,14 +74,10 @@ int Zo_Frm::read(CZotable& tables, ZOSPEC spec) {
 
     const int32_t can_id = record->ReadLong("CAN_ID");
     if (can_id >= 1) {
-        Wdbase* cans = tables.Handle(Y_CANS);
-        uint32_t state = 0;
-        if (tables.TmpOpen(cans, state)) {
-            if (tables.Select(cans, can_id)) {
-                m_CanWeight0 = ReadFlag(cans, "CAN_WEIGHT");
-                m_Nom_Q0 = cans->ReadDouble("NOM_Q");
-            }
-            tables.TmpClose(cans, state);
+        BorrowedTable cans(tables, tables.Handle(Y_CANS));
+        if (cans && tables.Select(cans.get(), can_id)) {
+            m_CanWeight0 = ReadFlag(cans.get(), "CAN_WEIGHT");
+            m_Nom_Q0 = cans->ReadDouble("NOM_Q");
         }
     } else if (spec == Y_ARCHIVE) {
         m_CanWeight0 = ReadFlag(record, "CAN_WEIGHT");

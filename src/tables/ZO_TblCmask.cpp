@@ -7,6 +7,7 @@
 #include "platform/ascii_case.h"
 #include "platform/trace.h"
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -53,9 +54,8 @@ int CZomask::Fill(const char* kind, CZotable& tables) {
 
     const int spec = KindTable(kind);
     if (spec < 0) return 0;
-    Wdbase* table = tables.Handle(spec);
-    uint32_t state = 0;
-    if (!tables.TmpOpen(table, state)) return 0;
+    BorrowedTable table(tables, tables.Handle(spec));
+    if (!table) return 0;
     try {
         table->SelectIdx(0);
         for (table->Top(); !table->Eof(); table->Next()) {
@@ -66,7 +66,6 @@ int CZomask::Fill(const char* kind, CZotable& tables) {
         platform::Trace("%s(%4d): Allocation failure in ymask\n", "ZO_TblCmask", __LINE__);
         Clear();
     }
-    tables.TmpClose(table, state);
     return ids_.empty() ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "common/zo_file_name.h"
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -59,9 +60,7 @@ int CZotable::TmpClose(Wdbase* db, uint32_t& state) {
 int CZotable::GetHtmlDir(std::string& dir) {
     dir = kDefaultHtmlDir;
     int result = 0;
-    Wdbase* param = Handle(Y_PARAM);
-    uint32_t state = 0;
-    if (TmpOpen(param, state)) {
+    if (BorrowedTable param(*this, Handle(Y_PARAM)); param) {
         param->SelectIdx(1);
         if (param->Seek("HTMLPATH") == 1) {
             std::string value = param->Read("VALUE", 0, 0).substr(0, kSettingMax);
@@ -69,7 +68,6 @@ int CZotable::GetHtmlDir(std::string& dir) {
             dir = value;
             result = 1;
         }
-        TmpClose(param, state);
     }
     Zo_AddTrailingBackslash(&dir);
     return result;

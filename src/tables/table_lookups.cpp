@@ -1,14 +1,13 @@
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 
 double CZotable::CanNominal(int32_t canId) {
     Wdbase* cans = Handle(Y_CANS);
     if (canId == 0 && cans->IsOpen()) return cans->ReadDouble("NOM_Q");
-    uint32_t state = 0;
-    if (!TmpOpen(cans, state)) return 0.0;
-    const double nominal = Select(cans, canId) ? cans->ReadDouble("NOM_Q") : 0.0;
-    TmpClose(cans, state);
-    return nominal;
+    BorrowedTable borrowed(*this, cans);
+    if (!borrowed) return 0.0;
+    return Select(cans, canId) ? cans->ReadDouble("NOM_Q") : 0.0;
 }
 
 int32_t CZotable::CanSize(int32_t canId) { return static_cast<int32_t>(CanNominal(canId)); }
@@ -28,12 +27,9 @@ double CZotable::SpecificWeight(int32_t cntId) {
 }
 
 int CZotable::SingleProduct() {
-    Wdbase* products = Handle(Y_PRODUCTS);
-    uint32_t state = 0;
-    if (!TmpOpen(products, state)) return 1;
-    const int32_t count = products->RecCount();
-    TmpClose(products, state);
-    return count < 2 ? 1 : 0;
+    BorrowedTable products(*this, Handle(Y_PRODUCTS));
+    if (!products) return 1;
+    return products->RecCount() < 2 ? 1 : 0;
 }
 
 namespace {
@@ -66,10 +62,8 @@ int CZotable::DefaultUnitAndFraction(double* unit, double* fraction, double* fra
     if (fraction2 != nullptr) *fraction2 = 1.0;
     if (weightMode != nullptr) *weightMode = false;
     if (unitName != nullptr) unitName->clear();
-    Wdbase* products = Handle(Y_PRODUCTS);
-    uint32_t state = 0;
-    if (!TmpOpen(products, state)) return 0;
-    if (!products->Eof()) ReadUnits(products, unit, fraction, fraction2, weightMode, unitName);
-    TmpClose(products, state);
+    BorrowedTable products(*this, Handle(Y_PRODUCTS));
+    if (!products) return 0;
+    if (!products->Eof()) ReadUnits(products.get(), unit, fraction, fraction2, weightMode, unitName);
     return 1;
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dictionary/sample_data_set.h"
+#include "sample/sample_data_set.h"
 #include "platform/env.h"
 #include "platform/host_path.h"
 #include "platform/progress.h"

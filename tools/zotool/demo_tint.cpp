@@ -11,6 +11,7 @@
 #include "formula/zo_base_and_can.h"
 #include "formula/zo_frm.h"
 #include "store/wdbase.h"
+#include "tables/borrowed_table.h"
 #include "tables/table_set.h"
 #include "zotool/demo_steps.h"
 
@@ -24,19 +25,17 @@ struct Colorant {
 
 // The largest can the data set offers for this job's measure (volume or weight).
 int32_t LargestCan(CZotable& tables, bool weight) {
-    Wdbase* cans = tables.Handle(Y_CANS);
-    uint32_t state = 0;
-    if (!tables.TmpOpen(cans, state)) return 0;
+    BorrowedTable cans(tables, tables.Handle(Y_CANS));
+    if (!cans) return 0;
     int32_t best = 0;
     double best_size = 0;
-    for (int ok = tables.First(cans); ok; ok = tables.Next(cans)) {
+    for (int ok = tables.First(cans.get()); ok; ok = tables.Next(cans.get())) {
         const double size = cans->ReadDouble("NOM_Q");
         if (cans->ReadBool("CAN_WEIGHT") == weight && size > best_size) {
             best = cans->ReadLong("ID");
             best_size = size;
         }
     }
-    tables.TmpClose(cans, state);
     return best;
 }
 
@@ -45,15 +44,12 @@ std::vector<Colorant> Colorants(CZotable& tables, const yformula& formula) {
     std::vector<double> quantities;
     formula.parse(&ids, &quantities);
     std::vector<Colorant> colorants;
-    Wdbase* cnts = tables.Handle(Y_CNTS);
-    uint32_t state = 0;
-    const bool open = tables.TmpOpen(cnts, state);
+    BorrowedTable cnts(tables, tables.Handle(Y_CNTS));
     for (size_t i = 0; i < ids.size(); ++i) {
         std::string code = "?";
-        if (open && tables.Select(cnts, ids[i])) code = cnts->Read("CODE", 1, 1);
+        if (cnts && tables.Select(cnts.get(), ids[i])) code = cnts->Read("CODE", 1, 1);
         colorants.push_back({ids[i], code, quantities[i]});
     }
-    if (open) tables.TmpClose(cnts, state);
     return colorants;
 }
 
