@@ -207,7 +207,6 @@ void Wdbase::CloseFiles() {
     eof_ = bof_ = true;
     dirty_ = appended_ = cursor_valid_ = false;
     record_.clear();
-    old_keys_.clear();
     marks_.clear();
     filter_.reset();
 }

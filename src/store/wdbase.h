@@ -135,24 +135,24 @@ class Wdbase {
     // --- reading the current record ---------------------------------------------------------
     // Fields by name (any case) or by number (1-based). Numbers come from N fields and from
     // numeric text in C fields; logicals are T/t/Y/y. An unknown field reads as 0 / "".
-    int32_t ReadLong(const char* name);
-    int32_t ReadLong(int field);
-    int ReadInt(const char* name);
-    int ReadInt(int field);
-    double ReadDouble(const char* name);
-    double ReadDouble(int field);
-    bool ReadBool(const char* name);
-    bool ReadBool(int field);
-    char ReadChar(const char* name);  // first byte of the field
-    char ReadChar(int field);
+    int32_t ReadLong(const char* name) const;
+    int32_t ReadLong(int field) const;
+    int ReadInt(const char* name) const;
+    int ReadInt(int field) const;
+    double ReadDouble(const char* name) const;
+    double ReadDouble(int field) const;
+    bool ReadBool(const char* name) const;
+    bool ReadBool(int field) const;
+    char ReadChar(const char* name) const;  // first byte of the field
+    char ReadChar(int field) const;
     // Copies the field text into buffer (size bytes with the terminating NUL, cut when longer).
     // `trim` drops trailing blanks; `strip` drops trailing blanks and NULs that foreign writers
     // pad with: callers set both for the text without trailing blanks, clear both for the text
     // as stored. 0 for an unknown field or no buffer (buffer then holds "").
-    int ReadString(const char* name, char* buffer, int size, int trim, int strip);
-    int ReadString(int field, char* buffer, int size, int trim, int strip);
-    std::string Read(const char* name, int trim, int strip);
-    std::string Read(int field, int trim, int strip);
+    int ReadString(const char* name, char* buffer, int size, int trim, int strip) const;
+    int ReadString(int field, char* buffer, int size, int trim, int strip) const;
+    std::string Read(const char* name, int trim, int strip) const;
+    std::string Read(int field, int trim, int strip) const;
 
     // --- writing the current record ---------------------------------------------------------
     // Text goes left-aligned into C fields (cut when longer), numbers into N fields as STR()
@@ -174,7 +174,7 @@ class Wdbase {
     // Appends a blank record and stands on it (it gets its index keys when committed).
     int AppendBlank();
     int Delete();   // marks the current record deleted
-    int Deleted();  // nonzero when the current record is deleted
+    int Deleted() const;  // nonzero when the current record is deleted
     int Recall();   // clears the mark
     int RecallAll();
     // Removes the deleted records: the table is written anew and renamed into place, then the
@@ -184,7 +184,7 @@ class Wdbase {
     // Record marks: a per-handle set of records, kept while the table is open.
     int Select();
     int Unselect();
-    int Selected();
+    int Selected() const;
     int UnselectAll();
 
     // Commits the current record and writes what bulk work collected; with flushing on
@@ -285,7 +285,6 @@ class Wdbase {
     bool dirty_ = false;
     bool appended_ = false;              // the current record has no index keys yet
     bool cursor_valid_ = false;          // the selected index's cursor stands on the current record
-    std::vector<std::string> old_keys_;  // keys of the current record as loaded, per index
     std::vector<bool> marks_;
     std::shared_ptr<const store::Expression> filter_;
     bool locked_ = false;

@@ -75,18 +75,18 @@ std::string_view Wdbase::FieldBytes(int index) const {
     return std::string_view(record_.data() + f.offset, static_cast<size_t>(f.length));
 }
 
-int32_t Wdbase::ReadLong(int field) { return ClampToLong(ReadDouble(field)); }
-int32_t Wdbase::ReadLong(const char* name) { return ReadLong(FieldNo(name)); }
-int Wdbase::ReadInt(int field) { return static_cast<int>(ReadLong(field)); }
-int Wdbase::ReadInt(const char* name) { return ReadInt(FieldNo(name)); }
+int32_t Wdbase::ReadLong(int field) const { return ClampToLong(ReadDouble(field)); }
+int32_t Wdbase::ReadLong(const char* name) const { return ReadLong(FieldNo(name)); }
+int Wdbase::ReadInt(int field) const { return static_cast<int>(ReadLong(field)); }
+int Wdbase::ReadInt(const char* name) const { return ReadInt(FieldNo(name)); }
 
-double Wdbase::ReadDouble(int field) {
+double Wdbase::ReadDouble(int field) const {
     int i = FieldIndexOf(field);
     return i < 0 ? 0 : store::DecodeFieldNumber(dbf_->Field(i), FieldBytes(i));
 }
-double Wdbase::ReadDouble(const char* name) { return ReadDouble(FieldNo(name)); }
+double Wdbase::ReadDouble(const char* name) const { return ReadDouble(FieldNo(name)); }
 
-bool Wdbase::ReadBool(int field) {
+bool Wdbase::ReadBool(int field) const {
     int i = FieldIndexOf(field);
     if (i < 0) return false;
     const store::DbfField& f = dbf_->Field(i);
@@ -94,13 +94,13 @@ bool Wdbase::ReadBool(int field) {
     std::string_view bytes = FieldBytes(i);
     return store::DecodeFieldLogical(bytes) || (!bytes.empty() && bytes[0] == '1');
 }
-bool Wdbase::ReadBool(const char* name) { return ReadBool(FieldNo(name)); }
+bool Wdbase::ReadBool(const char* name) const { return ReadBool(FieldNo(name)); }
 
-char Wdbase::ReadChar(int field) {
+char Wdbase::ReadChar(int field) const {
     int i = FieldIndexOf(field);
     return i < 0 ? '\0' : FieldBytes(i)[0];
 }
-char Wdbase::ReadChar(const char* name) { return ReadChar(FieldNo(name)); }
+char Wdbase::ReadChar(const char* name) const { return ReadChar(FieldNo(name)); }
 
 std::string_view Wdbase::FieldText(int index, int trim, int strip) const {
     std::string_view text = FieldBytes(index);
@@ -112,13 +112,13 @@ std::string_view Wdbase::FieldText(int index, int trim, int strip) const {
     return text;
 }
 
-std::string Wdbase::Read(int field, int trim, int strip) {
+std::string Wdbase::Read(int field, int trim, int strip) const {
     int i = FieldIndexOf(field);
     return i < 0 ? std::string() : std::string(FieldText(i, trim, strip));
 }
-std::string Wdbase::Read(const char* name, int trim, int strip) { return Read(FieldNo(name), trim, strip); }
+std::string Wdbase::Read(const char* name, int trim, int strip) const { return Read(FieldNo(name), trim, strip); }
 
-int Wdbase::ReadString(int field, char* buffer, int size, int trim, int strip) {
+int Wdbase::ReadString(int field, char* buffer, int size, int trim, int strip) const {
     if (buffer == nullptr || size < 1) return 0;
     buffer[0] = '\0';
     int i = FieldIndexOf(field);
@@ -129,21 +129,16 @@ int Wdbase::ReadString(int field, char* buffer, int size, int trim, int strip) {
     buffer[n] = '\0';
     return 1;
 }
-int Wdbase::ReadString(const char* name, char* buffer, int size, int trim, int strip) {
+int Wdbase::ReadString(const char* name, char* buffer, int size, int trim, int strip) const {
     return ReadString(FieldNo(name), buffer, size, trim, strip);
 }
 
 // --- writing ----------------------------------------------------------------------------------
 
-// Before the first change of a loaded record, its index keys are kept so that the commit can
-// find and move its entries.
+// A change needs a record to change on a writable table. The commit finds the index entries
+// to move from the record as stored then, not as loaded here.
 bool Wdbase::BeginChange() {
     if (!IsOpen() || eof_ || dbf_->IsReadOnly()) return false;
-    if (dirty_) return true;
-    if (!appended_) {
-        old_keys_.resize(indexes_.size());
-        for (size_t i = 0; i < indexes_.size(); ++i) indexes_[i]->key->Make(*view_, &old_keys_[i]);
-    }
     dirty_ = true;
     return true;
 }
@@ -212,7 +207,7 @@ int Wdbase::Delete() {
     return 1;
 }
 
-int Wdbase::Deleted() { return IsOpen() && !eof_ && record_[0] == '*' ? 1 : 0; }
+int Wdbase::Deleted() const { return IsOpen() && !eof_ && record_[0] == '*' ? 1 : 0; }
 
 int Wdbase::Recall() {
     if (!BeginChange()) return 0;
@@ -255,7 +250,7 @@ int Wdbase::Unselect() {
     return 1;
 }
 
-int Wdbase::Selected() {
+int Wdbase::Selected() const {
     size_t at = static_cast<size_t>(recno_);
     return IsOpen() && !eof_ && at < marks_.size() && marks_[at] ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "tables/table_set.h"
 
+#include <utility>
+
 #include "platform/file_system.h"
 #include "platform/trace.h"
 #include "registry/datactl.h"
@@ -76,9 +78,11 @@ void CZotable::SetYtoArbor() {
     data_dir_ = "C:\\Arbor\\";
 }
 
-Wdbase* CZotable::Handle(int32_t spec) const {
+const Wdbase* CZotable::Handle(int32_t spec) const {
     return spec >= 0 && spec < Y_N_MAX ? slots_[spec].db.get() : nullptr;
 }
+
+Wdbase* CZotable::Handle(int32_t spec) { return const_cast<Wdbase*>(std::as_const(*this).Handle(spec)); }
 
 int CZotable::DbToI(const Wdbase* db) const {
     for (int spec = 0; spec < Y_N_MAX; ++spec) {

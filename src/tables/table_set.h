@@ -39,7 +39,9 @@ class CZotable {
     void SetYtoArbor();
 
     // --- handles and levels -----------------------------------------------------------------
-    Wdbase* Handle(int32_t spec) const;  // null outside 0..38
+    // Null outside 0..38. A table set seen as const hands out its tables only for reading.
+    Wdbase* Handle(int32_t spec);
+    const Wdbase* Handle(int32_t spec) const;
     int DbToI(const Wdbase* db) const;   // -1 for a handle of another set
     int GetLevelMask(const Wdbase* db) const;
     int GetCurLevel(const Wdbase* db) const;  // 0 when closed
