@@ -69,7 +69,20 @@ void Zo_StringTrim(std::string* text, const char* characters) {
 
 void Zo_StringDelete(std::string* text, int position, int n) {
     if (text == nullptr || position < 0 || static_cast<size_t>(position) >= text->size() || n <= 0) return;
-    text->erase(static_cast<size_t>(position), static_cast<size_t>(n));
+    // Half a double-byte character left behind would pair with the next byte and read as
+    // another character: every character with a byte in the range goes whole.
+    const unsigned code_page = platform::AnsiCodePage();
+    const size_t first = static_cast<size_t>(position);
+    const size_t last = first + static_cast<size_t>(n);  // one past the range, in bytes
+    size_t start = 0;
+    while (start < text->size()) {
+        const size_t length = CharLength(*text, start, code_page);
+        if (start + length > first) break;
+        start += length;
+    }
+    size_t end = start;
+    while (end < text->size() && end < last) end += CharLength(*text, end, code_page);
+    text->erase(start, end - start);
 }
 
 int Zo_StringEmpty(const char* text) {

@@ -13,7 +13,8 @@ void Zo_StringLtrim(std::string* text, const char* characters);
 void Zo_StringRtrim(std::string* text, const char* characters);
 
 // Removes `n` bytes from `position` on (fewer at the end of the text); nothing when the position
-// is not inside the text or n is not positive.
+// is not inside the text or n is not positive. A double-byte character with a byte in that
+// range is removed whole, so no half of one is left.
 void Zo_StringDelete(std::string* text, int position, int n);
 
 // 1 for a null, empty or blank-only text, else 0.

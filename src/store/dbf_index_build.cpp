@@ -3,6 +3,7 @@
 #include "platform/progress.h"
 #include "store/dbf_block_reader.h"
 #include "store/dbf_record_view.h"
+#include "store/index_condition.h"
 #include "store/key_encoding.h"
 #include "store/ntx_builder.h"
 
@@ -30,16 +31,19 @@ class PercentReporter {
 }  // namespace
 
 bool BuildIndexFromTable(DbfFile& dbf, const std::string& expression, const std::string& ntx_path,
-                         platform::ProgressSink* progress, std::string* error, SideFile* unplaced) {
+                         platform::ProgressSink* progress, std::string* error, SideFile* unplaced,
+                         const std::string& condition) {
     DbfRecordView view(dbf);
     std::string record(static_cast<size_t>(dbf.RecordLength()), ' ');
     view.Set(record.data(), 0);
     auto key = IndexKey::Compile(expression, view, error);
-    if (key == nullptr) return false;
+    IndexCondition admits;
+    if (key == nullptr || !admits.Compile(condition, view, error)) return false;
     NtxKeySpec spec;
     spec.expression = expression;
     spec.key_size = key->KeySize();
     spec.key_decimals = key->KeyDecimals();
+    spec.for_expression = condition;
     NtxBuilder builder(ntx_path, spec);
     int32_t count = dbf.Refresh();
     builder.Reserve(static_cast<uint64_t>(count));
@@ -49,12 +53,13 @@ bool BuildIndexFromTable(DbfFile& dbf, const std::string& expression, const std:
     int32_t r = 0;
     while (const char* record_bytes = records.Next(&r)) {
         view.Set(record_bytes, r);
+        if ((r & 0xFFF) == 0) reporter.At(r);
+        if (!admits.Admits(view)) continue;
         key->Make(view, &key_bytes);
         if (!builder.Add(key_bytes, static_cast<uint32_t>(r))) {
             *error = builder.Error();
             return false;
         }
-        if ((r & 0xFFF) == 0) reporter.At(r);
     }
     if (records.failed()) {
         *error = "record " + std::to_string(r + 1) + " cannot be read";

@@ -20,6 +20,7 @@
 #include "store/side_file.h"
 #include "store/wdbase.h"
 #include "store/wdbase_index.h"
+#include "store/wdbase_verify.h"
 
 namespace {
 
@@ -45,15 +46,23 @@ std::string Normalized(const std::string& expression) {
     return out;
 }
 
+// The FOR condition stored in the index file (host path); "" when it has none or its header
+// cannot be read (a damaged index is rebuilt as what its key says).
+std::string ForConditionOf(const std::string& host) {
+    store::ntx::Header header;
+    return store::ReadIndexHeader(host, &header).empty() ? header.for_expression : "";
+}
+
 }  // namespace
 
 // Builds index k (1-based) of the open table into its file, replacing what was there (or,
-// with `unplaced`, beside it).
+// with `unplaced`, beside it). A FOR condition the file holds stays: other programs share the
+// index and expect only the records that meet it.
 bool Wdbase::BuildIndexFile(int k, platform::ProgressSink* progress, store::SideFile* unplaced) {
     std::string host = HostFile(k);
     std::string error = "no file name";
     if (host.empty() || !store::BuildIndexFromTable(*dbf_, idx_keys_[static_cast<size_t>(k - 1)], host,
-                                                    progress, &error, unplaced)) {
+                                                    progress, &error, unplaced, ForConditionOf(host))) {
         platform::Trace("\nWdbase: building index %s of %s: %s", GetName(k).c_str(), name_.c_str(),
                         error.c_str());
         return false;
@@ -112,6 +121,14 @@ bool Wdbase::OpenIndexes(std::string* error) {
                 return false;
             }
         }
+        if (!index->condition.Compile(index->file.ForExpression(), *view_, error)) {
+            // Kept without its condition, the index would gain records its other users do
+            // not expect in it; a reader may still use it as it is.
+            platform::Trace("\nWdbase: %s: index %s cannot be kept: %s", name_.c_str(), GetName(k).c_str(),
+                            error->c_str());
+            *error = GetName(k) + ": " + *error;
+            if (!dbf_->IsReadOnly()) return false;
+        }
         indexes_.push_back(std::move(index));
     }
     return true;
@@ -162,7 +179,7 @@ bool Wdbase::PutInPlace(store::DbfWriter& writer, platform::ProgressSink* progre
     for (int k = 1; k <= GetIdxCount(); ++k) {
         store::SideFile built;
         if (!store::BuildIndexFromTable(fresh, idx_keys_[static_cast<size_t>(k - 1)], HostFile(k), progress,
-                                        error, &built)) {
+                                        error, &built, ForConditionOf(HostFile(k)))) {
             *error = GetName(k) + ": " + *error;
             return false;
         }

@@ -80,10 +80,9 @@ bool Wdbase::Commit() {
         }
     }
     // The keys the indexes hold for this record: those of the record as stored now. A new
-    // record has none.
-    std::vector<std::string> stored_keys;
+    // record has none, nor has an index whose FOR condition the stored record fails.
+    std::vector<std::optional<std::string>> stored_keys(indexes_.size());
     if (!appended_) {
-        stored_keys.resize(indexes_.size());
         std::string stored(record_.size(), ' ');
         if (!dbf_->ReadRecord(recno_, stored.data())) {
             platform::Trace("\nWdbase: %s: record %ld cannot be read back", name_.c_str(),
@@ -92,7 +91,10 @@ bool Wdbase::Commit() {
         }
         store::DbfRecordView view(*dbf_);
         view.Set(stored.data(), recno_);
-        for (size_t i = 0; i < indexes_.size(); ++i) indexes_[i]->key->Make(view, &stored_keys[i]);
+        for (size_t i = 0; i < indexes_.size(); ++i) {
+            if (!indexes_[i]->condition.Admits(view)) continue;
+            indexes_[i]->key->Make(view, &stored_keys[i].emplace());
+        }
     }
     if (dirty_ && !dbf_->WriteRecord(recno_, record_.data())) {
         platform::Trace("\nWdbase: %s: record %ld not written: %s", name_.c_str(), static_cast<long>(recno_),
@@ -108,22 +110,24 @@ bool Wdbase::Commit() {
     const uint32_t recno = static_cast<uint32_t>(recno_);
     for (size_t i = 0; i < indexes_.size(); ++i) {
         Index& index = *indexes_[i];
-        index.key->Make(*view_, &key);
-        const bool moves = !appended_;
+        const std::optional<std::string>& stored_key = stored_keys[i];
+        const bool enters = index.condition.Admits(*view_);
+        if (enters) index.key->Make(*view_, &key);
+        const bool moves = stored_key.has_value();
         // An index just built from the table already holds this record as written.
-        if ((moves && key == stored_keys[i]) || index.rebuilt) continue;
+        if (index.rebuilt || (!moves && !enters) || (moves && enters && key == *stored_key)) continue;
         // In bulk work key changes wait and go in together, as appended records do. A moved
         // entry is removed and inserted again in one update of the file: one lock, one head.
         index.file.SetDeferredWrites(bulk || moves);
         if (moves) {
-            if (!index.file.Remove(stored_keys[i], recno)) {
+            if (!index.file.Remove(*stored_key, recno)) {
                 platform::Trace("\nWdbase: %s: record %ld not removed from index %s: %s", name_.c_str(),
                                 static_cast<long>(recno_), GetName(static_cast<int>(i) + 1).c_str(),
                                 index.file.Error().c_str());
                 ok = false;
             }
         }
-        if (!index.file.Insert(key, recno) || (moves && !bulk && !index.file.FlushWrites())) {
+        if ((enters && !index.file.Insert(key, recno)) || (moves && !bulk && !index.file.FlushWrites())) {
             platform::Trace("\nWdbase: %s: index %s not updated for record %ld: %s", name_.c_str(),
                             GetName(static_cast<int>(i) + 1).c_str(), static_cast<long>(recno_),
                             index.file.Error().c_str());

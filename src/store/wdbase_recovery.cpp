@@ -37,8 +37,14 @@ bool Wdbase::MarkWriting() {
     if (writer_mark_ != nullptr) return true;
     if (dbf_->IsReadOnly()) return false;
     std::vector<store::SealedLine> lines = {{kWriterMagic}, {"table", BaseName(dbf_->Path())}};
-    for (int k = 1; k <= GetIdxCount(); ++k)
-        lines.push_back({"index", BaseName(HostFile(k)), idx_keys_[static_cast<size_t>(k - 1)]});
+    for (int k = 1; k <= GetIdxCount(); ++k) {
+        store::SealedLine line = {"index", BaseName(HostFile(k)), idx_keys_[static_cast<size_t>(k - 1)]};
+        // The rebuild after a crash keeps the condition: the index file may be too damaged by
+        // then to tell it.
+        const std::string& condition = indexes_[static_cast<size_t>(k - 1)]->condition.Text();
+        if (!condition.empty()) line.push_back(condition);
+        lines.push_back(std::move(line));
+    }
     const std::string text = store::SealText(lines);
     auto mark = std::make_unique<store::SideFile>();
     std::string error;
@@ -73,7 +79,7 @@ bool Wdbase::RebuildForKilledWriter(const std::string& marker, std::string* erro
     }
     for (size_t i = 2; why.empty() && i < lines.size(); ++i) {
         const store::SealedLine& line = lines[i];
-        if (line.size() != 3 || line[0] != "index" || line[1].empty() ||
+        if (line.size() < 3 || line.size() > 4 || line[0] != "index" || line[1].empty() ||
             line[1].find('/') != std::string::npos || line[1] == "." || line[1] == "..") {
             why = "line " + std::to_string(i + 1) + " names no index file";
         }
@@ -97,7 +103,9 @@ bool Wdbase::RebuildForKilledWriter(const std::string& marker, std::string* erro
         struct stat st;
         if (store::Files().Stat(index_path.c_str(), &st) != 0) continue;  // built when next opened
         std::string build_error;
-        if (!store::BuildIndexFromTable(*dbf_, lines[i][2], index_path, nullptr, &build_error)) {
+        const std::string condition = lines[i].size() == 4 ? lines[i][3] : "";
+        if (!store::BuildIndexFromTable(*dbf_, lines[i][2], index_path, nullptr, &build_error, nullptr,
+                                        condition)) {
             // A key that no longer fits the table: whoever opens the index with its own key
             // builds it anew.
             platform::Trace("\nWdbase: %s: %s; removed", index_path.c_str(), build_error.c_str());

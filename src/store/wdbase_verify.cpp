@@ -8,6 +8,7 @@
 
 #include "store/dbf_file.h"
 #include "store/dbf_record_view.h"
+#include "store/index_condition.h"
 #include "store/key_encoding.h"
 #include "store/ntx_file.h"
 #include "store/ntx_format.h"
@@ -15,6 +16,11 @@
 namespace store {
 
 std::string IndexHeaderProblem(const std::string& ntx_path) {
+    ntx::Header header;
+    return ReadIndexHeader(ntx_path, &header);
+}
+
+std::string ReadIndexHeader(const std::string& ntx_path, ntx::Header* header) {
     std::ifstream in(ntx_path, std::ios::binary);
     if (!in) return std::string("cannot open: ") + std::strerror(errno);
     uint8_t page[ntx::kPageSize];
@@ -25,13 +31,12 @@ std::string IndexHeaderProblem(const std::string& ntx_path) {
         return "truncated header (" + std::to_string(got) + " of " + std::to_string(ntx::kPageSize) +
                " bytes)";
     }
-    ntx::Header header;
     std::string error;
-    if (!ntx::DecodeHeader(page, &header, &error)) return error;
+    if (!ntx::DecodeHeader(page, header, &error)) return error;
     in.clear();
     in.seekg(0, std::ios::end);
     const uint64_t size = static_cast<uint64_t>(in.tellg());
-    const uint32_t root = header.head.root;
+    const uint32_t root = header->head.root;
     if (root == 0 || root % ntx::kPageSize != 0 || uint64_t{root} + ntx::kPageSize > size) {
         return "root page out of place (offset " + std::to_string(root) + " in a file of " +
                std::to_string(size) + " bytes)";
@@ -65,6 +70,11 @@ IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::strin
         check.problem = "key \"" + ntx.Expression() + "\": " + error;
         return check;
     }
+    IndexCondition condition;
+    if (!condition.Compile(ntx.ForExpression(), view, &error)) {
+        check.problem = error;
+        return check;
+    }
     if (key->KeySize() != ntx.KeySize()) {
         check.problem = "key size " + std::to_string(ntx.KeySize()) + " in the index, " +
                         std::to_string(key->KeySize()) + " for its expression";
@@ -86,6 +96,7 @@ IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::strin
         seen[recno] = true;
         dbf.ReadRecord(static_cast<int32_t>(recno), record.data());
         view.Set(record.data(), static_cast<int32_t>(recno));
+        if (!condition.Admits(view)) return fail(at + ": the FOR condition leaves the record out");
         key->Make(view, &expected);
         if (expected != k)
             return fail(at + ": key \"" + std::string(k) + "\", record has \"" + expected + "\"");
@@ -97,9 +108,10 @@ IndexCheck VerifyIndexAgainstTable(const std::string& dbf_path, const std::strin
     }
     for (int32_t r = 1; r <= count && check.problem.empty(); ++r) {
         if (seen[static_cast<size_t>(r)]) continue;
+        dbf.ReadRecord(r, record.data());
+        view.Set(record.data(), r);
+        if (!condition.Admits(view)) continue;
         if (ntx.Unique()) {
-            dbf.ReadRecord(r, record.data());
-            view.Set(record.data(), r);
             key->Make(view, &expected);
             if (unique_keys.count(expected) != 0) continue;
         }

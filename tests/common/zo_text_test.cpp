@@ -61,6 +61,35 @@ TEST(ZoStringDelete, OnlyInsideTheText) {
     Zo_StringDelete(nullptr, 0, 1);
 }
 
+TEST(ZoStringDelete, RemovesDoubleByteCharactersWhole) {
+    // 0x95 0x5C is one Shift-JIS character; in code page 1252 it is two.
+    struct Case {
+        const char* code_page;
+        int position;
+        int n;
+        const char* expected;
+    } cases[] = {
+        {"932", 0, 2, "B"},
+        {"932", 2, 1, "AB"},
+        {"932", 1, 1, "AB"},
+        {"932", 3, 5, "A\x95\x5C"},
+        {"1252", 0, 2,
+         "\x5C"
+         "B"},
+        {"1252", 2, 1,
+         "A\x95"
+         "B"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv code_page("ZO_ACP", c.code_page);
+        std::string text =
+            "A\x95\x5C"
+            "B";
+        Zo_StringDelete(&text, c.position, c.n);
+        EXPECT_EQ(text, c.expected) << c.code_page << ": " << c.position << "," << c.n;
+    }
+}
+
 TEST(ZoStringEmpty, NullEmptyOrBlanks) {
     EXPECT_EQ(Zo_StringEmpty(nullptr), 1);
     EXPECT_EQ(Zo_StringEmpty(""), 1);
