@@ -5,13 +5,13 @@
 #include <set>
 #include <vector>
 
-#include "sample/sample_csv.h"
-#include "sample/sample_formulas.h"
 #include "dictionary/table_set_ex.h"
 #include "platform/file_system.h"
 #include "platform/progress.h"
 #include "platform/trace.h"
 #include "registry/datactl.h"
+#include "sample/sample_csv.h"
+#include "sample/sample_formulas.h"
 #include "store/bulk_mode.h"
 
 namespace sample {
@@ -38,6 +38,18 @@ bool IsInteger(const std::string& text) {
 std::string Column(const CsvRow& row, const char* name) {
     auto it = row.find(name);
     return it == row.end() ? std::string() : it->second;
+}
+
+// The non-empty items of `text` between separators.
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> items;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) items.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
 }
 
 bool IsTrue(const std::string& text) {
@@ -92,7 +104,7 @@ class Writer {
     bool WriteSettings();
     bool WriteProducts();
     bool WriteSubproduct(const CsvRow& product, const CsvRow& subproduct);
-    FormulaPlan PlanFor(const CsvRow& product, const std::string& subproduct_id) const;
+    FormulaPlan PlanFor(const CsvRow& product, const CsvRow& subproduct) const;
     bool WriteFormulas(const FormulaPlan& plan);
     bool Register();
     void Progress();
@@ -251,7 +263,7 @@ bool Writer::WriteSubproduct(const CsvRow& product, const CsvRow& subproduct) {
         store::BulkMode bulk;
         ok = AppendRows(Y_MASK, masks_, product_id, subproduct_id) &&
              AppendRows(Y_RULER, rulers_, product_id, subproduct_id) &&
-             WriteFormulas(PlanFor(product, subproduct_id));
+             WriteFormulas(PlanFor(product, subproduct));
     }
     tables_.CloseAll(ZO_LEVEL_SUBPRODUCT);
     ++subproducts_done_;
@@ -260,8 +272,10 @@ bool Writer::WriteSubproduct(const CsvRow& product, const CsvRow& subproduct) {
 }
 
 // What the sub-product's masks allow: the colour families whose colorants are all allowed,
-// the allowed bases in the order of the base table, and the can the formulas are given for.
-FormulaPlan Writer::PlanFor(const CsvRow& product, const std::string& subproduct_id) const {
+// the allowed bases in the order of the base table with the room their fill leaves, and the
+// can the formulas are given for.
+FormulaPlan Writer::PlanFor(const CsvRow& product, const CsvRow& subproduct) const {
+    const std::string subproduct_id = Column(subproduct, "ID"), subproduct_code = Column(subproduct, "CODE");
     std::map<std::string, std::set<std::string>> allowed;  // mask type -> ids
     for (const CsvRow& row : masks_.rows) {
         if (Column(row, "PRODUCT") == Column(product, "ID") && Column(row, "SUBPRODUCT") == subproduct_id) {
@@ -276,12 +290,14 @@ FormulaPlan Writer::PlanFor(const CsvRow& product, const std::string& subproduct
     FormulaPlan plan;
     plan.weight_mode = IsTrue(Column(product, "WEIGHTMODE"));
     plan.seed = options_.seed;
+    plan.finish = TextHash(Column(product, "CODE") + "/" + subproduct_code);
     std::set<std::string> usable_codes;
     for (const CsvRow& row : cnts_.rows) {
         SampleColorant c;
         c.id = ToLong(Column(row, "ID"));
         c.code = Column(row, "CODE");
         c.spec_w = ToDouble(Column(row, "SPEC_W"));
+        c.loading = ToDouble(Column(row, "LOADING"));
         unsigned rgb = 0;
         const std::string hex = Column(row, "RGB");
         if (hex.size() == 7) std::from_chars(hex.data() + 1, hex.data() + 7, rgb, 16);
@@ -290,30 +306,29 @@ FormulaPlan Writer::PlanFor(const CsvRow& product, const std::string& subproduct
         plan.colorants.push_back(c);
     }
     for (const CsvRow& row : colours_.rows) {
-        ColourFamily family{Column(row, "FAMILY"), Column(row, "CARD"), {}};
-        std::string codes = Column(row, "COLORANTS");
-        bool usable = true;
-        for (size_t start = 0; start < codes.size();) {
-            size_t end = codes.find(' ', start);
-            if (end == std::string::npos) end = codes.size();
-            std::string code = codes.substr(start, end - start);
-            if (!code.empty()) {
-                usable = usable && usable_codes.count(code) > 0;
-                family.codes.push_back(code);
-            }
-            start = end + 1;
-        }
-        if (usable && !family.codes.empty()) plan.families.push_back(family);
+        ColourFamily family{Column(row, "FAMILY"), Column(row, "CODE"), Column(row, "CARD"),
+                            Split(Column(row, "COLORANTS"), ' '), Split(Column(row, "SHADES"), '|')};
+        bool usable = !family.codes.empty();
+        for (const std::string& code : family.codes) usable = usable && usable_codes.count(code) > 0;
+        if (usable) plan.families.push_back(family);
     }
+    // The fill is per 1000 units of can: ml in a volume can, g in a weight can, where the room
+    // left for colorant is the volume of the missing base weight.
     for (const CsvRow& row : bases_.rows) {
-        if (allows("BA", Column(row, "ID"))) plan.bases.push_back(ToLong(Column(row, "ID")));
+        if (!allows("BA", Column(row, "ID"))) continue;
+        const double fill = ToDouble(Column(row, plan.weight_mode ? "FILL_W" : "FILL_Q"));
+        const double spec_w = ToDouble(Column(row, "SPEC_W"));
+        const double room = plan.weight_mode && spec_w > 0 ? (1000 - fill) / spec_w * 1000 : 1000 - fill;
+        plan.bases.push_back({ToLong(Column(row, "ID")), room, ToDouble(Column(row, "WHITE"))});
     }
     // The can of the formulas: an allowed one of the product's kind, a litre or kilo if any.
     for (const CsvRow& row : cans_.rows) {
         if (!allows("CA", Column(row, "ID")) || IsTrue(Column(row, "CAN_WEIGHT")) != plan.weight_mode)
             continue;
-        if (plan.can_id == 0 || ToDouble(Column(row, "NOM_Q")) == 1000)
+        if (plan.can_id == 0 || ToDouble(Column(row, "NOM_Q")) == 1000) {
             plan.can_id = ToLong(Column(row, "ID"));
+            plan.can_size = ToDouble(Column(row, "NOM_Q"));
+        }
         if (ToDouble(Column(row, "NOM_Q")) == 1000) break;
     }
     return plan;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace sample {
 namespace {
@@ -49,6 +48,12 @@ std::string QuantityText(double quantity) {
     return text;
 }
 
+uint64_t TextHash(const std::string& text) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001B3ull;
+    return hash;
+}
+
 FormulaGenerator::FormulaGenerator(FormulaPlan plan) : plan_(std::move(plan)) {}
 
 const SampleColorant* FormulaGenerator::Find(const std::string& code) const {
@@ -58,42 +63,69 @@ const SampleColorant* FormulaGenerator::Find(const std::string& code) const {
     return nullptr;
 }
 
+// Up to 4% more or less of a colorant than another finish needs for the same colour.
+double FormulaGenerator::FinishFactor(int32_t colorant_id) const {
+    Random random(plan_.finish, colorant_id);
+    return 0.96 + 0.08 * random.Uniform();
+}
+
 SampleFormula FormulaGenerator::Make(int index) const {
     SampleFormula f;
     if (!usable()) return f;
     const int family_count = static_cast<int>(plan_.families.size());
     const ColourFamily& family = plan_.families[index % family_count];
     const int shade = index / family_count;
-    Random random(plan_.seed, index);
+    Random random(plan_.seed ^ TextHash(family.code), shade);
 
     f.id = index + 1;
-    char key[64];
-    std::string card = family.card.substr(0, 3);
-    std::transform(card.begin(), card.end(), card.begin(), [](unsigned char c) { return std::toupper(c); });
-    std::snprintf(key, sizeof key, "%s-%04d", card.c_str(), index + 1);
-    f.key1 = key;
-    std::snprintf(key, sizeof key, "%s %d", family.name.c_str(), shade + 1);
-    f.key2 = key;
+    f.key1 = family.code + "-" + std::to_string(shade + 1);
+    f.key2 = shade < static_cast<int>(family.shades.size()) ? family.shades[shade]
+                                                            : family.name + " " + std::to_string(shade + 1);
     f.key3 = family.card;
-
-    // Depth 0 (a pale tint) .. 1 (a full shade) picks the base: the deeper, the less white.
-    const double depth = std::min(0.999, 0.15 * (shade % 7) + 0.1 * random.Uniform());
-    f.base_id = plan_.bases[static_cast<size_t>(depth * static_cast<double>(plan_.bases.size()))];
     f.can_id = plan_.can_id;
 
+    // A strip runs from a pale tint (depth near 0) to a full shade (near 1); strips beyond the
+    // named shades start over, so larger generated sets keep the same mix of depths.
+    constexpr int kStrip = 6;
+    const double depth = (shade % kStrip + 0.15 + 0.7 * random.Uniform()) / kStrip;
+    const SampleColorant* strongest = Find(family.codes.front());
+    const double loading = strongest != nullptr && strongest->loading > 0 ? strongest->loading : 40;
+    // ml of colorant per litre that the colour needs in a pastel base; weak organic colorants
+    // need more of themselves for the same depth.
+    const double need = (3.0 + 150.0 * depth * depth) * std::clamp(40.0 / loading, 0.8, 2.0);
+
+    // The lightest base whose room holds the colorant: less white in the base, less colorant to
+    // cover it. A fifth of the room stays free for the sub-product's ruler and finish.
+    const SampleBase* base = nullptr;
+    double load = 0;
+    for (const SampleBase& b : plan_.bases) {
+        base = &b;
+        load = need * (0.35 + 0.65 * b.white);
+        if (load <= 0.8 * b.room) break;
+    }
+    load = std::min(load, 0.8 * base->room);
+    f.base_id = base->id;
+
+    std::vector<double> shares;
+    double share_sum = 0;
+    for (size_t k = 0; k < family.codes.size(); ++k) {
+        shares.push_back((0.6 + 0.8 * random.Uniform()) / static_cast<double>(k + 1));
+        share_sum += shares.back();
+    }
     const double white = 92.0 - 40.0 * depth;
     for (double& r : f.reflectance) r = white;
     for (size_t k = 0; k < family.codes.size(); ++k) {
         const SampleColorant* c = Find(family.codes[k]);
         if (c == nullptr) continue;
-        // ml of colorant per litre of paint, less for each weaker component.
-        double ml = (2.0 + 60.0 * depth) * (0.6 + 0.8 * random.Uniform()) / static_cast<double>(k + 1);
-        double quantity = plan_.weight_mode ? ml * c->spec_w / 1000.0 : ml;
+        const double share = shares[k] / share_sum;
+        const double ml = load * share * FinishFactor(c->id) * plan_.can_size / 1000.0;
+        const double quantity = plan_.weight_mode ? ml * c->spec_w / 1000.0 : ml;
         if (!f.formula.empty()) f.formula += ',';
         f.formula += std::to_string(c->id) + "," + QuantityText(quantity);
+        // The colour is that of the card entry, whatever base it is made in.
         for (int band = 0; band < kReflectanceBands; ++band) {
             double absorbs = 1.0 - c->rgb[Channel(band)];
-            f.reflectance[band] *= std::exp(-absorbs * ml / 25.0);
+            f.reflectance[band] *= std::exp(-absorbs * need * share / 25.0);
         }
     }
     double sums[3] = {};

@@ -1,8 +1,9 @@
 #pragma once
-// Colour formulas for the sample data set, generated from colour families: formula i of a
+// Colour formulas for the sample data set, generated from the colour card: formula i of a
 // sub-product is shade i / F of family i % F (F families), tinted with the family's colorants
-// into a base chosen by the shade's depth. Everything follows from the seed and the index, so a
-// data set is the same on every run and formula i can be made without making the others.
+// into the lightest base that holds the colorant its depth needs. A shade's colour follows from
+// the seed, its family and its number only, so the same card entry is the same colour in every
+// sub-product and base, and formula i can be made without making the others.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,20 +17,31 @@ struct SampleColorant {
     std::string code;
     double spec_w = 1000;       // g/l
     double rgb[3] = {1, 1, 1};  // 0..1, the colour of the colorant at full strength
+    double loading = 40;        // pigment content in percent: weaker colorants need more volume
+};
+
+struct SampleBase {
+    int32_t id = 0;
+    double room = 50;  // ml left free for colorant per 1000 units of the formulas' can
+    double white = 1;  // white pigment, relative to a pastel base
 };
 
 struct ColourFamily {
-    std::string name;                // "Terracotta"
-    std::string card;                // "Heritage"
-    std::vector<std::string> codes;  // colorant codes, strongest first
+    std::string name;                 // "Denim"
+    std::string code;                 // "ZT 240": the card code of the family's strip
+    std::string card;                 // "Zotone Heritage"
+    std::vector<std::string> codes;   // colorant codes, strongest first
+    std::vector<std::string> shades;  // names of the strip's shades, palest first
 };
 
 struct FormulaPlan {
     std::vector<ColourFamily> families;  // only families whose colorants are all allowed
     std::vector<SampleColorant> colorants;
-    std::vector<int32_t> bases;  // allowed bases, lightest first
-    int32_t can_id = 0;          // the can the quantities are given for
-    bool weight_mode = false;    // quantities in g rather than ml
+    std::vector<SampleBase> bases;  // allowed bases, lightest first
+    int32_t can_id = 0;             // the can the quantities are given for
+    double can_size = 1000;         // its nominal quantity
+    bool weight_mode = false;       // quantities in g rather than ml
+    uint64_t finish = 0;            // the sub-product: its binder takes each colorant a little differently
     uint64_t seed = 1;
 };
 
@@ -53,8 +65,12 @@ class FormulaGenerator {
 
   private:
     const SampleColorant* Find(const std::string& code) const;
+    double FinishFactor(int32_t colorant_id) const;
     FormulaPlan plan_;
 };
+
+// A stable number for a text (FNV-1a), the same on every platform.
+uint64_t TextHash(const std::string& text);
 
 // "12.5" for 12.5, "3" for 3.000: a quantity with at most three decimals.
 std::string QuantityText(double quantity);
