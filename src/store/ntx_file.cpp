@@ -198,7 +198,9 @@ bool NtxFile::Open(const std::string& host_path, bool read_only) {
     } else if (ntx::DecodeHeader(page, &s.header, &why)) {
         // The first operation reads the head again and finds the tree from there.
         s.file_size = 0;
-        Impl::Scope scope(s, Impl::Access::kRead);
+        // Under the shared lock: a writer in the middle of an update (a new root whose pages
+        // are still being appended) is not taken for damage.
+        Impl::Scope scope(s, Impl::Access::kCheck);
         // The root page at least must be a page: an index damaged there is refused at once.
         if (scope.ok() && s.Load(s.header.head.root) != nullptr) return true;
         why = s.error;

@@ -23,7 +23,9 @@ bool AcquireRangeLock(int fd, int64_t offset, int64_t length, LockMode mode, int
         struct timespec ts = {0, pause_ms * 1000000L};
         nanosleep(&ts, nullptr);
         waited_ms += pause_ms;
-        if (pause_ms < 50) pause_ms *= 2;
+        // Short pauses: a holder that takes the lock again soon after letting it go (a pack
+        // in a loop, bulk work) must not keep a waiter out until its wait runs out.
+        if (pause_ms < 4) pause_ms *= 2;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,12 +52,12 @@ bool SideFile::Create(const std::string& target, std::string_view kind, std::str
         const int fd = Files().Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;  // left by a process that had our id before
         if (fd < 0) break;
-        if (!LockFirstByte(fd)) {
-            const int saved = errno;
+        // Between its creation and our lock another open may have taken the new file for a
+        // leftover and removed it: it is ours only when we hold the lock and it still has its name.
+        struct stat st;
+        if (!LockFirstByte(fd) || Files().Fstat(fd, &st) != 0 || st.st_nlink == 0) {
             Files().Close(fd);
-            Files().Unlink(name.c_str());
-            errno = saved;
-            break;
+            continue;
         }
         fd_ = fd;
         path_ = std::move(name);

@@ -1,5 +1,6 @@
 #include "store/wdbase.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -117,9 +118,9 @@ int Wdbase::Unlink(int i) {
 int Wdbase::Open() {
     if (IsOpen()) return 1;
     std::string error;
-    // Another program may replace the files while we open them (a pack puts the new table
-    // in place last): then take them up again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // Another program may replace the files while we open them (a pack puts its new indexes
+    // in place, then the table): then take them up again, for as long as a lock is waited for.
+    for (int waited_ms = 0; waited_ms <= store::kDefaultLockTimeoutMs; ++waited_ms) {
         if (!OpenFiles(&error)) {
             platform::Trace("\nWdbase::Open %s: %s", (path_ + GetName(0)).c_str(), error.c_str());
             CloseFiles();
@@ -133,6 +134,8 @@ int Wdbase::Open() {
             return 1;
         }
         CloseFiles();
+        struct timespec pause = {0, 1000000L};
+        nanosleep(&pause, nullptr);
     }
     platform::Trace("\nWdbase::Open %s: its files keep being replaced", (path_ + GetName(0)).c_str());
     return 0;

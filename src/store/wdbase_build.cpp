@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/ascii_case.h"
 #include "platform/host_path.h"
@@ -93,7 +94,11 @@ bool Wdbase::OpenIndexes(std::string* error) {
             indexes_.push_back(std::move(index));
             continue;
         }
-        if (missing && !BuildIndexFile(k, nullptr)) {
+        // A build reads the table: no other program's commit may land between that and the
+        // new file taking its place.
+        std::optional<store::HeaderLock> lock;
+        if (missing) lock.emplace(*dbf_);
+        if (missing && (!lock->Held() || !BuildIndexFile(k, nullptr))) {
             *error = "cannot build " + GetName(k);
             return false;
         }
@@ -116,7 +121,8 @@ bool Wdbase::OpenIndexes(std::string* error) {
                 continue;
             }
             platform::Trace("\nWdbase: %s unusable (%s), rebuilding", host.c_str(), why.c_str());
-            if (!BuildIndexFile(k, nullptr) || !index->file.Open(host, false)) {
+            if (!lock.has_value()) lock.emplace(*dbf_);
+            if (!lock->Held() || !BuildIndexFile(k, nullptr) || !index->file.Open(host, false)) {
                 *error = "cannot open " + GetName(k) + ": " + why;
                 return false;
             }
