@@ -353,7 +353,10 @@ bool DbfFile::FlushAppends() {
     std::string error = "header lock not granted";
     bool ok = lock.Held() && TakeUpCurrentFile(&error);
     const int32_t on_disk = ok ? CountOnDisk() : -1;
-    ok = ok && on_disk >= 0;
+    if (ok && on_disk < 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
     const int32_t n = static_cast<int32_t>(pending_.size() / static_cast<size_t>(header_.record_length));
     if (ok && on_disk > INT32_MAX - n) {
         error = "table full";
@@ -363,16 +366,12 @@ bool DbfFile::FlushAppends() {
         // Another writer may have appended since this batch began: it goes after theirs.
         last_shift_ = on_disk + 1 - pending_first_;
         pending_ += kEndMark;
-        ok = PwriteAll(fd_, pending_.data(), pending_.size(), RecordOffset(on_disk + 1));
+        ok = PwriteAll(fd_, pending_.data(), pending_.size(), RecordOffset(on_disk + 1)) &&
+             WriteHead(on_disk + n);
         if (!ok) {
             error = std::strerror(errno);
             // Part of the batch may be in the file: mark the old end again so that readers
             // count only what the header says.
-            const char mark = kEndMark;
-            PwriteAll(fd_, &mark, 1, RecordOffset(on_disk + 1));
-        } else if (!WriteHead(on_disk + n)) {
-            error = std::strerror(errno);
-            ok = false;
             const char mark = kEndMark;
             PwriteAll(fd_, &mark, 1, RecordOffset(on_disk + 1));
         }

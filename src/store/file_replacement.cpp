@@ -17,13 +17,6 @@ namespace {
 
 constexpr const char* kMagic = "zotable replacement 1";
 
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-std::string DirectoryPart(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 bool EndsWithTableOrIndexExtension(const std::string& name) {
     if (name.size() < 5) return false;
     const std::string_view ext = std::string_view(name).substr(name.size() - 4);
@@ -71,9 +64,9 @@ void FileReplacement::Add(SideFile file, std::string target) {
 }
 
 bool FileReplacement::Commit(std::string* error) {
-    std::vector<SealedLine> lines = {{kMagic}, {"table", BaseName(table_path_)}};
+    std::vector<SealedLine> lines = {{kMagic}, {"table", FileNameOf(table_path_)}};
     for (const auto& [file, target] : moves_)
-        lines.push_back({"move", BaseName(file.path()), BaseName(target)});
+        lines.push_back({"move", FileNameOf(file.path()), FileNameOf(target)});
     const std::string text = SealText(lines);
 
     SideFile journal;
@@ -125,12 +118,12 @@ LeftReplacement CompleteLeftReplacement(const std::vector<std::string>& side_fil
     }
     std::vector<Move> moves;
     std::string why;
-    if (!ReadJournal(journal.fd(), BaseName(table_path), &moves, &why)) {
+    if (!ReadJournal(journal.fd(), FileNameOf(table_path), &moves, &why)) {
         *message = path + ": replacement journal refused (" + why + "); nothing was changed";
         journal.Release();
         return LeftReplacement::kRefused;
     }
-    const std::string directory = DirectoryPart(path);
+    const std::string directory = DirectoryOf(path) + "/";
     for (const Move& move : moves) {
         const std::string from = directory + move.from;
         struct stat st;

@@ -56,9 +56,15 @@ FileSystem& Files() { return *g_files; }
 void SetFileSystem(FileSystem* files) { g_files = files != nullptr ? files : &g_host; }
 FileSystem& HostFiles() { return g_host; }
 
-bool SyncDirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+bool SyncDirectoryOf(const std::string& path) {
+    const std::string directory = DirectoryOf(path);
     const int fd = Files().Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return false;
     const bool ok = Files().Fsync(fd) == 0;

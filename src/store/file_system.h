@@ -41,6 +41,10 @@ void SetFileSystem(FileSystem* files);
 // The host's own.
 FileSystem& HostFiles();
 
+// The directory holding a host path ("." when it names none) and the file name in it.
+std::string DirectoryOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+
 // Makes the entries of the directory holding `path` (renames, new and removed files) durable.
 bool SyncDirectoryOf(const std::string& path);
 

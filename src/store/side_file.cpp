@@ -19,11 +19,6 @@ std::atomic<unsigned> g_counter{0};
 
 bool LockFirstByte(int fd) { return Files().Lock(fd, F_WRLCK, 0, 1) == 0; }
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 SideFile::~SideFile() { Remove(); }
@@ -131,12 +126,12 @@ std::vector<std::string> SideFilesOf(const std::vector<std::string>& all, const 
                                      std::string_view kind) {
     // Compared by name: the directory part of `target` may be spelt differently.
     const std::string prefix = SideFilePrefix(target, kind);
-    const std::string name_prefix = prefix.substr(prefix.find_last_of('/') + 1);
+    const std::string name_prefix = FileNameOf(prefix);
     std::vector<std::string> found;
     for (const std::string& path : all) {
-        const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+        const std::string name = FileNameOf(path);
         // "<prefix>" alone (a fixed marker name) or "<prefix>.<pid>.<n>".
-        if (name.substr(0, name_prefix.size()) != name_prefix) continue;
+        if (name.compare(0, name_prefix.size(), name_prefix) != 0) continue;
         if (name.size() != name_prefix.size() && name[name_prefix.size()] != '.') continue;
         found.push_back(path);
     }

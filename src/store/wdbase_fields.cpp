@@ -116,7 +116,9 @@ std::string Wdbase::Read(int field, int trim, int strip) const {
     int i = FieldIndexOf(field);
     return i < 0 ? std::string() : std::string(FieldText(i, trim, strip));
 }
-std::string Wdbase::Read(const char* name, int trim, int strip) const { return Read(FieldNo(name), trim, strip); }
+std::string Wdbase::Read(const char* name, int trim, int strip) const {
+    return Read(FieldNo(name), trim, strip);
+}
 
 int Wdbase::ReadString(int field, char* buffer, int size, int trim, int strip) const {
     if (buffer == nullptr || size < 1) return 0;

@@ -27,18 +27,15 @@ namespace {
 
 constexpr const char* kWriterMagic = "zotable writer 1";
 
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-std::string DirectoryPart(const std::string& path) { return path.substr(0, path.find_last_of('/') + 1); }
-
 }  // namespace
 
 bool Wdbase::MarkWriting() {
     if (writer_mark_ != nullptr) return true;
     if (dbf_->IsReadOnly()) return false;
-    std::vector<store::SealedLine> lines = {{kWriterMagic}, {"table", BaseName(dbf_->Path())}};
+    std::vector<store::SealedLine> lines = {{kWriterMagic}, {"table", store::FileNameOf(dbf_->Path())}};
     for (int k = 1; k <= GetIdxCount(); ++k) {
-        store::SealedLine line = {"index", BaseName(HostFile(k)), idx_keys_[static_cast<size_t>(k - 1)]};
+        store::SealedLine line = {"index", store::FileNameOf(HostFile(k)),
+                                  idx_keys_[static_cast<size_t>(k - 1)]};
         // The rebuild after a crash keeps the condition: the index file may be too damaged by
         // then to tell it.
         const std::string& condition = indexes_[static_cast<size_t>(k - 1)]->condition.Text();
@@ -68,7 +65,7 @@ bool Wdbase::RebuildForKilledWriter(const std::string& marker, std::string* erro
     if (!mark.Adopt(marker)) return true;  // its writer is still at work, or done
     std::vector<store::SealedLine> lines;
     std::string why;
-    const std::string table = BaseName(dbf_->Path());
+    const std::string table = store::FileNameOf(dbf_->Path());
     if (!store::ReadSealedFile(mark.fd(), &lines, &why)) {
         // A marker is complete before it gets its name: this one was damaged since.
     } else if (lines.size() < 2 || lines[0] != store::SealedLine{kWriterMagic} || lines[1].size() != 2 ||
@@ -97,7 +94,7 @@ bool Wdbase::RebuildForKilledWriter(const std::string& marker, std::string* erro
         mark.Release();
         return false;
     }
-    const std::string directory = DirectoryPart(dbf_->Path());
+    const std::string directory = store::DirectoryOf(dbf_->Path()) + "/";
     for (size_t i = 2; i < lines.size(); ++i) {
         const std::string index_path = directory + lines[i][1];
         struct stat st;

@@ -122,6 +122,15 @@ std::vector<WritePath> WritePaths() {
          [](Wdbase& db) { return db.FieldAdd("EXTRA", 'C', 4, 0) && db.Close(); },
          {kOriginal},
          [](Wdbase& db) { EXPECT_TRUE(db.FieldCount() == 5 || db.FieldCount() == 6); }},
+        {"create anew",
+         [](Wdbase& db) {
+             const WDBASE_FIELD fields[] = {{"ID", 'C', 5, 0, 0},  {"NAME", 'C', 10, 0, 0},
+                                            {"QTY", 'N', 8, 2, 0}, {"BORN", 'D', 8, 0, 0},
+                                            {"OK", 'L', 1, 0, 0},  {}};
+             return db.Close() && db.CreateDb(fields);
+         },
+         {kOriginal, {}},
+         {}},
         {"index rebuild", [](Wdbase& db) { return db.RebuildIdx() && db.Close(); }, {kOriginal}, {}},
     };
 }
