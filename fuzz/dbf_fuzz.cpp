@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "store/dbf_block_reader.h"
-#include "store/dbf_codec.h"
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_block_reader.h"
+#include "store/dbf/dbf_codec.h"
+#include "store/dbf/dbf_file.h"
 #include "store/dbf_record_view.h"
 #include "store/key_encoding.h"
 

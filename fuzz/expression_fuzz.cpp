@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "store/expression.h"
+#include "store/dbf/xbase_number.h"
+#include "store/expr/expression.h"
 #include "store/expression_test_record.h"
 #include "store/key_encoding.h"
-#include "store/xbase_number.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\0');
     const std::string_view text = input.substr(0, split);
-    const std::string_view bytes = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    const std::string_view bytes =
+        split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
     const TestRecord record = MakeRecord(bytes);
 
     std::string error;

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/ntx_file.h"
-#include "store/ntx_format.h"
+#include "store/ntx/ntx_file.h"
+#include "store/ntx/ntx_format.h"
 
 namespace {
 

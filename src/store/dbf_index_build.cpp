@@ -1,11 +1,11 @@
 #include "store/dbf_index_build.h"
 
 #include "platform/progress.h"
-#include "store/dbf_block_reader.h"
+#include "store/dbf/dbf_block_reader.h"
 #include "store/dbf_record_view.h"
-#include "store/index_condition.h"
+#include "store/expr/index_condition.h"
 #include "store/key_encoding.h"
-#include "store/ntx_builder.h"
+#include "store/ntx/ntx_builder.h"
 
 namespace store {
 namespace {

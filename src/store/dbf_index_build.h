@@ -3,8 +3,8 @@
 // into place).
 #include <string>
 
-#include "store/dbf_file.h"
-#include "store/side_file.h"
+#include "store/dbf/dbf_file.h"
+#include "store/files/side_file.h"
 
 namespace platform {
 class ProgressSink;

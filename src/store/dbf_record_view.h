@@ -3,8 +3,8 @@
 // buffer holding one record's bytes.
 #include <cstdint>
 
-#include "store/dbf_file.h"
-#include "store/expression.h"
+#include "store/dbf/dbf_file.h"
+#include "store/expr/expression.h"
 
 namespace store {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/expression_date.h"
-#include "store/expression_node.h"
-#include "store/xbase_number.h"
+#include "store/dbf/xbase_number.h"
+#include "store/expr/expression_date.h"
+#include "store/expr/expression_node.h"
 
 namespace store {
 namespace {
@@ -85,10 +85,10 @@ std::unique_ptr<IndexKey> IndexKey::Compile(std::string_view expr, const RecordV
     int decimals = 0;
     switch (blank.type) {
         case ValueType::kChar:
-            size = std::min(static_cast<int>(blank.text.size()), kMaxKeySize);
+            size = std::min(static_cast<int>(blank.text.size()), ntx::kMaxKeySize);
             break;
         case ValueType::kNumber:
-            size = std::min(blank.width, kMaxKeySize);
+            size = std::min(blank.width, ntx::kMaxKeySize);
             decimals = blank.decimals;
             break;
         case ValueType::kDate:

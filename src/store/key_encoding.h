@@ -7,17 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "store/expression.h"
+#include "store/expr/expression.h"
+#include "store/ntx/ntx_format.h"
 
 namespace store {
-
-// Longest key an index page can hold; longer character keys are cut to this size.
-constexpr int kMaxKeySize = 256;
 
 class IndexKey {
   public:
     // Compiles the key expression and sizes the key from its value on a blank record:
-    // character keys take the length of that value (cut to kMaxKeySize), numeric keys the
+    // character keys take the length of that value (cut to the longest key a page holds), numeric keys the
     // width STR() would print, dates 8, logicals 1. Fails (null, *error set) on a bad
     // expression or a character key of length 0 (such as TRIM() of a field).
     static std::unique_ptr<IndexKey> Compile(std::string_view expr, const RecordView& schema,

@@ -9,11 +9,12 @@
 #include "platform/ascii_case.h"
 #include "platform/host_path.h"
 #include "platform/trace.h"
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_file.h"
 #include "store/dbf_record_view.h"
-#include "store/file_replacement.h"
-#include "store/record_lock.h"
-#include "store/side_file.h"
+#include "store/expr/expression_date.h"
+#include "store/files/file_replacement.h"
+#include "store/files/record_lock.h"
+#include "store/files/side_file.h"
 #include "store/wdbase_index.h"
 
 namespace {
@@ -457,12 +458,5 @@ int Wdbase::SpecialFilterQuit() {
 }
 
 std::string Wdbase::MakeDate(int year, int month, int day) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return "";
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-    if (day > days) return "";
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
-    return text;
+    return store::expr::IsValidDay(year, month, day) ? store::expr::FormatDate(year, month, day) : "";
 }

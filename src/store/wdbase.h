@@ -22,6 +22,7 @@ class NtxFile;
 class DbfRecordView;
 class DbfWriter;
 class SideFile;
+struct TableIndex;
 }  // namespace store
 
 namespace platform {
@@ -173,9 +174,9 @@ class Wdbase {
 
     // Appends a blank record and stands on it (it gets its index keys when committed).
     int AppendBlank();
-    int Delete();   // marks the current record deleted
+    int Delete();         // marks the current record deleted
     int Deleted() const;  // nonzero when the current record is deleted
-    int Recall();   // clears the mark
+    int Recall();         // clears the mark
     int RecallAll();
     // Removes the deleted records: the table is written anew and renamed into place, then the
     // indexes are rebuilt. The handle stands on the first record.
@@ -220,7 +221,7 @@ class Wdbase {
 
   private:
     friend int WdbaseCopyUpdateDb(Wdbase* source, const char* target, const WDBASE_FIELD* fields);
-    struct Index;
+    using Index = store::TableIndex;
 
     std::string HostFile(int i) const;
     bool OpenFiles(std::string* error);
@@ -283,8 +284,8 @@ class Wdbase {
     bool bof_ = true;
     std::string record_;  // the current record's bytes, deletion flag first
     bool dirty_ = false;
-    bool appended_ = false;              // the current record has no index keys yet
-    bool cursor_valid_ = false;          // the selected index's cursor stands on the current record
+    bool appended_ = false;      // the current record has no index keys yet
+    bool cursor_valid_ = false;  // the selected index's cursor stands on the current record
     std::vector<bool> marks_;
     std::shared_ptr<const store::Expression> filter_;
     bool locked_ = false;

@@ -11,10 +11,10 @@
 #include <optional>
 
 #include "platform/trace.h"
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_file.h"
 #include "store/dbf_record_view.h"
-#include "store/record_lock.h"
-#include "store/side_file.h"
+#include "store/files/record_lock.h"
+#include "store/files/side_file.h"
 #include "store/wdbase.h"
 #include "store/wdbase_index.h"
 

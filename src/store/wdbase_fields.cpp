@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/trace.h"
-#include "store/dbf_codec.h"
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_codec.h"
+#include "store/dbf/dbf_file.h"
 #include "store/dbf_record_view.h"
 #include "store/wdbase.h"
 #include "store/wdbase_index.h"

@@ -13,13 +13,13 @@
 #include <cstring>
 
 #include "platform/trace.h"
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_file.h"
 #include "store/dbf_index_build.h"
-#include "store/file_io.h"
-#include "store/file_replacement.h"
-#include "store/file_system.h"
-#include "store/sealed_text.h"
-#include "store/side_file.h"
+#include "store/files/file_io.h"
+#include "store/files/file_replacement.h"
+#include "store/files/file_system.h"
+#include "store/files/sealed_text.h"
+#include "store/files/side_file.h"
 #include "store/wdbase.h"
 #include "store/wdbase_index.h"
 

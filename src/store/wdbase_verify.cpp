@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_file.h"
 #include "store/dbf_record_view.h"
-#include "store/index_condition.h"
+#include "store/expr/index_condition.h"
 #include "store/key_encoding.h"
-#include "store/ntx_file.h"
-#include "store/ntx_format.h"
+#include "store/ntx/ntx_file.h"
+#include "store/ntx/ntx_format.h"
 
 namespace store {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "store/ntx_format.h"
+#include "store/ntx/ntx_format.h"
 
 namespace store {
 

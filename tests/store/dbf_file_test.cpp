@@ -1,12 +1,12 @@
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "store/dbf_block_reader.h"
-#include "store/dbf_writer.h"
+#include "store/dbf/dbf_block_reader.h"
+#include "store/dbf/dbf_writer.h"
 #include "support/file_bytes.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "expression_test_record.h"
+#include "store/dbf/xbase_number.h"
 #include "store/key_encoding.h"
-#include "store/xbase_number.h"
 
 namespace store {
 namespace {
@@ -123,7 +123,7 @@ TEST(IndexKeyTest, LongCharacterKeysAreCut) {
     record.Set("LONG", std::string(300, 'z'));
     auto key = IndexKey::Compile("LONG", record, nullptr);
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->KeySize(), kMaxKeySize);
+    EXPECT_EQ(key->KeySize(), ntx::kMaxKeySize);
     std::string bytes;
     key->Make(record, &bytes);
     EXPECT_EQ(bytes, std::string(256, 'z'));

@@ -1,4 +1,4 @@
-#include "store/expression.h"
+#include "store/expr/expression.h"
 
 #include <gtest/gtest.h>
 

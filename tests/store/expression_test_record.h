@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/expression.h"
+#include "store/expr/expression.h"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-#include "store/ntx_builder.h"
+#include "store/ntx/ntx_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 
 #include "ntx_test_util.h"
-#include "store/ntx_file.h"
+#include "store/ntx/ntx_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,11 +21,6 @@ using ntx_test::NumberKey;
 using ntx_test::ReadBytes;
 using ntx_test::Spec;
 using testing_support::TempDir;
-
-void Put16(std::string& bytes, size_t at, int value) {
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>(value >> 8);
-}
 
 void PutItem(std::string& bytes, size_t at, uint32_t recno, const std::string& key) {
     bytes[at + 4] = static_cast<char>(recno);
@@ -44,8 +39,9 @@ TEST(NtxBuilder, WritesTheOnePageExampleByteForByte) {
                                   0x00, 0x0E, 0x00, 0x06, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x1F, 0x00};
     expected.replace(0, sizeof head, reinterpret_cast<const char*>(head), sizeof head);
     expected.replace(0x16, 4, "NAME");
-    Put16(expected, 0x400, 3);
-    for (int i = 0; i <= 62; ++i) Put16(expected, 0x402 + 2 * i, 128 + 14 * i);
+    store::Store16(&expected[0x400], static_cast<uint16_t>(3));
+    for (int i = 0; i <= 62; ++i)
+        store::Store16(&expected[0x402 + 2 * i], static_cast<uint16_t>(128 + 14 * i));
     PutItem(expected, 0x480, 2, "ALPHA ");
     PutItem(expected, 0x48E, 3, "CHARLY");
     PutItem(expected, 0x49C, 1, "DELTA ");
@@ -62,8 +58,8 @@ TEST(NtxBuilder, WritesTheTwoLevelLayout) {
     const std::string bytes = ReadBytes(dir.File("TWO.NTX"));
     ASSERT_EQ(bytes.size(), 4096u);
     const auto* file = reinterpret_cast<const uint8_t*>(bytes.data());
-    using store::ntx::Load16;
-    using store::ntx::Load32;
+    using store::Load16;
+    using store::Load32;
     EXPECT_EQ(Load32(file + 4), 0xC00u);
     const uint8_t* root = file + 0xC00;
     ASSERT_EQ(Load16(root), 1);
@@ -164,7 +160,7 @@ TEST_P(NtxBuilderTree, PacksPagesBottomUp) {
     }
     const std::string bytes = ReadBytes(dir.File("T.NTX"));
     EXPECT_EQ(bytes.size(), static_cast<size_t>(shape.pages + 1) * 1024);
-    const uint32_t root = store::ntx::Load32(reinterpret_cast<const uint8_t*>(bytes.data()) + 4);
+    const uint32_t root = store::Load32(reinterpret_cast<const uint8_t*>(bytes.data()) + 4);
     EXPECT_EQ(root, bytes.size() - 1024);
 }
 

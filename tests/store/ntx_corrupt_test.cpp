@@ -5,15 +5,15 @@
 #include <functional>
 
 #include "ntx_test_util.h"
-#include "store/ntx_file.h"
+#include "store/ntx/ntx_file.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using store::ntx::Load16;
-using store::ntx::Load32;
-using store::ntx::Store16;
-using store::ntx::Store32;
+using store::Load16;
+using store::Load32;
+using store::Store16;
+using store::Store32;
 using testing_support::TempDir;
 
 // Offsets into the file image of a page's count, offset slots and item fields.

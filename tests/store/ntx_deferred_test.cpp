@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ntx_test_util.h"
-#include "store/ntx_file.h"
+#include "store/ntx/ntx_file.h"
 #include "support/temp_dir.h"
 
 namespace {

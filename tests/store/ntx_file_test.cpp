@@ -1,4 +1,4 @@
-#include "store/ntx_file.h"
+#include "store/ntx/ntx_file.h"
 
 #include <gtest/gtest.h>
 
@@ -128,10 +128,10 @@ TEST(NtxFile, ReadsPagesThroughTheOffsetTable) {
     const uint32_t recnos[] = {7, 9, 4};
     for (int slot = 0; slot < 4; ++slot) {
         const int offset = 128 + 14 * physical[slot];
-        store::ntx::Store16(page + 2 + 2 * slot, static_cast<uint16_t>(offset));
+        store::Store16(page + 2 + 2 * slot, static_cast<uint16_t>(offset));
         std::memset(page + offset, 0, 14);
         if (slot < 3) {
-            store::ntx::Store32(page + offset + 4, recnos[slot]);
+            store::Store32(page + offset + 4, recnos[slot]);
             std::memcpy(page + offset + 8, keys[slot], 6);
         }
     }

@@ -1,4 +1,4 @@
-#include "store/ntx_page_cache.h"
+#include "store/ntx/ntx_page_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "store/ntx_builder.h"
-#include "store/ntx_file.h"
-#include "store/ntx_format.h"
+#include "store/ntx/ntx_builder.h"
+#include "store/ntx/ntx_file.h"
+#include "store/ntx/ntx_format.h"
 
 namespace ntx_test {
 
@@ -71,14 +71,14 @@ struct Shape {
 inline void WalkShape(const std::string& bytes, const store::ntx::Geometry& g, uint32_t offset, int depth,
                       bool root, Shape* shape) {
     const auto* page = reinterpret_cast<const uint8_t*>(bytes.data()) + offset;
-    const int count = store::ntx::Load16(page);
+    const int count = store::Load16(page);
     ++shape->pages;
     if (!root && count < shape->min_fill) shape->min_fill = count;
     if (depth > shape->depth) shape->depth = depth;
-    const uint32_t first_child = store::ntx::Load32(page + store::ntx::Load16(page + 2));
+    const uint32_t first_child = store::Load32(page + store::Load16(page + 2));
     if (first_child == 0) return;
     for (int slot = 0; slot <= count; ++slot) {
-        const uint32_t child = store::ntx::Load32(page + store::ntx::Load16(page + 2 + 2 * slot));
+        const uint32_t child = store::Load32(page + store::Load16(page + 2 + 2 * slot));
         WalkShape(bytes, g, child, depth + 1, false, shape);
     }
 }

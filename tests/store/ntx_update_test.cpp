@@ -7,7 +7,7 @@
 #include <set>
 
 #include "ntx_test_util.h"
-#include "store/ntx_file.h"
+#include "store/ntx/ntx_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,7 +21,7 @@ using testing_support::TempDir;
 
 uint16_t Version(const std::string& path) {
     const std::string bytes = ntx_test::ReadBytes(path);
-    return store::ntx::Load16(reinterpret_cast<const uint8_t*>(bytes.data()) + 2);
+    return store::Load16(reinterpret_cast<const uint8_t*>(bytes.data()) + 2);
 }
 
 struct ChurnCase {

@@ -11,8 +11,8 @@
 
 #include "child_process.h"
 #include "platform/trace.h"
-#include "store/ntx_builder.h"
-#include "store/ntx_format.h"
+#include "store/ntx/ntx_builder.h"
+#include "store/ntx/ntx_format.h"
 #include "store/wdbase.h"
 #include "store/wdbase_verify.h"
 #include "support/file_bytes.h"
@@ -70,7 +70,7 @@ struct Fixture {
     std::string StoredCondition() const {
         const std::string bytes = testing_support::ReadFile(index);
         const uint8_t* page = reinterpret_cast<const uint8_t*>(bytes.data());
-        if ((store::ntx::Load16(page) & 0x0001) == 0) return "";
+        if ((store::Load16(page) & 0x0001) == 0) return "";
         return std::string(bytes.c_str() + 282);
     }
 
@@ -94,7 +94,7 @@ TEST(ForCondition, HeaderCarriesTheCondition) {
     f.WriteIndex(kCondition, {1, 3, 5});
     const std::string bytes = testing_support::ReadFile(f.index);
     ASSERT_GE(bytes.size(), 1024u);
-    EXPECT_EQ(store::ntx::Load16(reinterpret_cast<const uint8_t*>(bytes.data())), 0x0007);
+    EXPECT_EQ(store::Load16(reinterpret_cast<const uint8_t*>(bytes.data())), 0x0007);
     EXPECT_EQ(bytes.substr(282, 8), std::string("QTY > 0\0", 8));
 }
 

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "store/record_lock.h"
+#include "store/files/record_lock.h"
 #include "wdbase_test_util.h"
 
 namespace {

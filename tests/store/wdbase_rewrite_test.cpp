@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "platform/trace.h"
-#include "store/dbf_file.h"
-#include "store/ntx_file.h"
-#include "store/sealed_text.h"
+#include "store/dbf/dbf_file.h"
+#include "store/files/sealed_text.h"
+#include "store/ntx/ntx_file.h"
 #include "support/faulty_file_system.h"
 #include "support/file_bytes.h"
 #include "wdbase_test_util.h"

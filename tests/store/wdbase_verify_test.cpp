@@ -12,18 +12,18 @@
 #include <string>
 
 #include "ntx_test_util.h"
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_file.h"
 #include "store/dbf_index_build.h"
-#include "store/ntx_format.h"
+#include "store/ntx/ntx_format.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using store::ntx::Load16;
-using store::ntx::Load32;
-using store::ntx::Store16;
-using store::ntx::Store32;
+using store::Load16;
+using store::Load32;
+using store::Store16;
+using store::Store32;
 using testing::HasSubstr;
 
 constexpr int kRecords = 150;  // two levels of 5-byte keys

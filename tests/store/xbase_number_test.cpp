@@ -1,4 +1,4 @@
-#include "store/xbase_number.h"
+#include "store/dbf/xbase_number.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "store/file_system.h"
+#include "store/files/file_system.h"
 
 namespace testing_support {
 

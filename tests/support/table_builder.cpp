@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "store/files/little_endian.h"
+
 namespace testing_support {
 namespace {
 
@@ -13,11 +15,6 @@ std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(' ');
     if (b == std::string::npos) return "";
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-void Put16(std::string* b, size_t at, unsigned v) {
-    (*b)[at] = static_cast<char>(v & 0xFF);
-    (*b)[at + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 
 }  // namespace
@@ -130,16 +127,15 @@ std::string TableBuilder::Bytes() const {
     b[3] = static_cast<char>(day_);
     b[29] = static_cast<char>(code_page_);
     uint32_t count = header_count_.value_or(static_cast<uint32_t>(records_.size()));
-    Put16(&b, 4, count & 0xFFFF);
-    Put16(&b, 6, count >> 16);
-    Put16(&b, 8, static_cast<unsigned>(HeaderLength()));
-    Put16(&b, 10, static_cast<unsigned>(RecordLength()));
+    store::Store32(&b[4], count);
+    store::Store16(&b[8], static_cast<uint16_t>(HeaderLength()));
+    store::Store16(&b[10], static_cast<uint16_t>(RecordLength()));
     for (const Field& f : fields_) {
         std::string d(32, '\0');
         d.replace(0, std::min<size_t>(f.name.size(), 10), f.name.substr(0, 10));
         d[11] = f.type;
         if (f.type == 'C') {
-            Put16(&d, 16, static_cast<unsigned>(f.length));
+            store::Store16(&d[16], static_cast<uint16_t>(f.length));
         } else {
             d[16] = static_cast<char>(f.length);
             d[17] = static_cast<char>(f.decimals);

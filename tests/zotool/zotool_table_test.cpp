@@ -9,9 +9,9 @@
 #include <ostream>
 #include <string>
 
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_file.h"
 #include "store/dbf_index_build.h"
-#include "store/ntx_format.h"
+#include "store/ntx/ntx_format.h"
 #include "support/file_bytes.h"
 #include "support/table_builder.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include "platform/file_system.h"
 #include "store/dbf_record_view.h"
 #include "store/key_encoding.h"
-#include "store/ntx_file.h"
+#include "store/ntx/ntx_file.h"
 #include "store/wdbase_verify.h"
 
 namespace zotool {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "store/dbf_file.h"
+#include "store/dbf/dbf_file.h"
 
 namespace zotool {
 
