@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 DEMO_DIR   ?= $(CURDIR)/work/demo
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test demo bench fuzz clean
+.PHONY: all deps build test demo bench fuzz format-check clean
 
 all: build
 
@@ -22,6 +22,9 @@ build: deps $(BUILD)/build.ninja
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+format-check: deps
+	scripts/check-format.sh
 
 demo: build
 	ZO_DEMO_DIR=$(DEMO_DIR) $(BUILD)/tools/zotool/zotool demo

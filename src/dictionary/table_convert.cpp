@@ -68,7 +68,8 @@ bool CopyValue(Wdbase& from, const WDBASE_FIELD& source, Wdbase& to, int target_
         default: {
             // Text as stored: a right-aligned number keeps its alignment, a longer text is cut.
             std::string text = from.Read(source_no, 0, 0);
-            if (source.type == 'L' && target.type == 'C') text.assign(1, from.ReadBool(source_no) ? 'T' : 'F');
+            if (source.type == 'L' && target.type == 'C')
+                text.assign(1, from.ReadBool(source_no) ? 'T' : 'F');
             if (text.size() > target.length) text.resize(target.length);
             size_t end = text.find_last_not_of(' ');
             text.resize(end == std::string::npos ? 0 : end + 1);

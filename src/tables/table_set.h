@@ -42,7 +42,7 @@ class CZotable {
     // Null outside 0..38. A table set seen as const hands out its tables only for reading.
     Wdbase* Handle(int32_t spec);
     const Wdbase* Handle(int32_t spec) const;
-    int DbToI(const Wdbase* db) const;   // -1 for a handle of another set
+    int DbToI(const Wdbase* db) const;  // -1 for a handle of another set
     int GetLevelMask(const Wdbase* db) const;
     int GetCurLevel(const Wdbase* db) const;  // 0 when closed
     static int LevelToN(int level);

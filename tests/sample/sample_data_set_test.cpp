@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "dictionary/table_set_ex.h"
 #include "dictionary/dictionary_fixture.h"
+#include "dictionary/table_set_ex.h"
 #include "registry/datactl.h"
 #include "tables/ZO_TblCmask.h"
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "sample/sample_data_set.h"
 #include "platform/env.h"
 #include "platform/host_path.h"
 #include "platform/progress.h"
 #include "registry/directories.h"
+#include "sample/sample_data_set.h"
 #include "zotool/command_registry.h"
 #include "zotool/demo_steps.h"
 

@@ -242,7 +242,7 @@ bool DbfFile::ReadStoredRecord(int32_t recno, char* out) {
     // Reads go through a shared mapping of the file: no system call per record, and what
     // another handle or process wrote is seen at once.
     if (!MapCovering(at, rl)) return PreadAll(fd_, out, rl, at);
-    std::memcpy(out, mapping_.Bytes() + at, rl);
+    mapping_.CopyOut(at, out, rl);
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
+#include <cstring>
+
 namespace store {
 
 bool GrowingMapping::Cover(int fd, uint64_t file_size) {
@@ -13,6 +16,11 @@ bool GrowingMapping::Cover(int fd, uint64_t file_size) {
     map_ = static_cast<const uint8_t*>(grown);
     reserved_ = room;
     return true;
+}
+
+void GrowingMapping::CopyOut(uint64_t at, void* out, size_t size) const {
+    std::atomic_thread_fence(std::memory_order_acquire);
+    std::memcpy(out, map_ + at, size);
 }
 
 void GrowingMapping::Release() {

@@ -22,7 +22,10 @@ class GrowingMapping {
     // Unmaps; the next Cover maps afresh (for a file replaced under the same descriptor slot).
     void Release();
 
-    const uint8_t* Bytes() const { return map_; }
+    // Copies [at, at + size) out of the mapping; the caller has made sure the file holds it
+    // and that it lies within Reserved(). Ordered after what this thread saw before (the size
+    // or header it checked), so the bytes are at least as new as that.
+    void CopyOut(uint64_t at, void* out, size_t size) const;
     // Bytes of address space mapped from offset 0 (not the file's size).
     uint64_t Reserved() const { return reserved_; }
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -41,8 +40,7 @@ bool NtxFile::Impl::ReadAt(uint64_t offset, uint8_t* buffer, size_t size) {
     if (offset + size > file_size) return false;
     if (offset + size > mapping.Reserved()) mapping.Cover(fd, file_size);
     if (offset + size <= mapping.Reserved()) {
-        std::atomic_thread_fence(std::memory_order_acquire);
-        std::memcpy(buffer, mapping.Bytes() + offset, size);
+        mapping.CopyOut(offset, buffer, size);
         return true;
     }
     return PreadAll(fd, buffer, size, offset);
