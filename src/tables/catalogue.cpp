@@ -1,5 +1,6 @@
 #include "tables/catalogue.h"
 
+#include <cctype>
 #include <initializer_list>
 
 namespace {
@@ -73,9 +74,35 @@ YTABLE g_catalogue[Y_N_MAX] = {
     Entry("dsp_cal", {}, {}, kLocal),
 };
 
+bool SameName(std::string_view a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
 }  // namespace
 
 YTABLE* ZoGetFileInfo(int32_t spec) {
     if (spec < 0 || spec >= Y_N_MAX) return nullptr;
     return &g_catalogue[spec];
+}
+
+int32_t ZoSpecOfTable(std::string_view name) {
+    for (int32_t spec = 0; spec < Y_N_MAX; ++spec) {
+        if (SameName(name, g_catalogue[spec].name)) return spec;
+    }
+    return -1;
+}
+
+int32_t ZoSpecOfIndex(std::string_view name) {
+    for (int32_t spec = 0; spec < Y_N_MAX; ++spec) {
+        const YTABLE& table = g_catalogue[spec];
+        for (int32_t i = 0; i < table.idx_count; ++i) {
+            if (table.idx_names[i] != nullptr && SameName(name, table.idx_names[i])) return spec;
+        }
+    }
+    return -1;
 }

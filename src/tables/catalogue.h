@@ -2,6 +2,7 @@
 // The catalogue of the 39 tables of a tinting data set: file names, index files and keys, and
 // the directory levels where each table may lie.
 #include <cstdint>
+#include <string_view>
 
 #include "store/wdbase.h"
 
@@ -67,3 +68,10 @@ struct YTABLE : DB_DEF {
 // The catalogue entry of `spec`; null outside 0..38. The entries are writable: the archive
 // upgrade adds two indexes to its row.
 YTABLE* ZoGetFileInfo(int32_t spec);
+
+// The catalogue table whose file is called `name` (without extension, any case), -1 when
+// none is.
+int32_t ZoSpecOfTable(std::string_view name);
+// The catalogue table that owns the index file `name` (without extension, any case), -1 when
+// no table has one of that name.
+int32_t ZoSpecOfIndex(std::string_view name);
