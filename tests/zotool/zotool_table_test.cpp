@@ -65,8 +65,13 @@ struct VerifyFixture {
         WriteFile(dir.File("OTHER.NTX"), "");
     }
 
-    Outcome Verify(const std::string& more = "") {
-        return Zotool("table verify " + Quoted(table) + " " + more + " 2>" + Quoted(dir.File("err")),
+    // Outside a data set a table's indexes are those named, or those beside it when asked for.
+    Outcome Verify() {
+        return Verify("--index " + Quoted(dir.File("T_ID.NTX")) + " --index " +
+                      Quoted(dir.File("T_NAME.NTX")));
+    }
+    Outcome Verify(const std::string& choice) {
+        return Zotool("table verify " + Quoted(table) + " " + choice + " 2>" + Quoted(dir.File("err")),
                       "ZO_ROOT=" + Quoted(dir.path()));
     }
     std::string Errors() { return ReadFile(dir.File("err")); }
@@ -74,7 +79,7 @@ struct VerifyFixture {
 
 TEST(ZotoolTableVerify, SoundTablePassesAndOtherTablesFilesAreLeftAlone) {
     VerifyFixture f;
-    const Outcome run = f.Verify();
+    const Outcome run = f.Verify("--indexes-beside");
     EXPECT_EQ(run.status, 0) << run.out << f.Errors();
     EXPECT_THAT(run.out, HasSubstr("T.DBF: 20 records\n"));
     EXPECT_THAT(run.out, HasSubstr("ok    T_ID.NTX: 20 entries, key \"ID\"\n"));
@@ -113,9 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"truncated", [](std::string& b) { b.resize(600); },
                            "index: truncated header (600 of 1024 bytes)"},
                     Damage{"bad_signature", [](std::string& b) { b[0] = b[1] = 'X'; },
-                           "index: not an NTX index (signature 22616)"},
-                    Damage{"key_not_of_this_table", [](std::string& b) { b.replace(22, 4, "XYZ\0", 4); },
-                           "key \"XYZ\": unknown field XYZ at column 1"}),
+                           "index: not an NTX index (signature 22616)"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });
 
 TEST(ZotoolTableVerify, MissingIndexFileNamedOnTheCommandLineFails) {
@@ -124,6 +127,33 @@ TEST(ZotoolTableVerify, MissingIndexFileNamedOnTheCommandLineFails) {
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_THAT(run.out, HasSubstr("WRONG NONE.NTX: index: cannot open"));
     EXPECT_THAT(f.Errors(), HasSubstr(f.dir.File("NONE.NTX") + ": index: cannot open"));
+}
+
+// A key that does not compile against the table is another table's index: nothing says it is
+// this table's damaged one, so it is refused rather than reported as wrong.
+TEST(ZotoolTableVerify, IndexWhoseKeyDoesNotFitIsRefused) {
+    VerifyFixture f;
+    std::string bytes = ReadFile(f.by_id);
+    bytes.replace(22, 4, "XYZ\0", 4);
+    WriteFile(f.by_id, bytes);
+    const Outcome named = f.Verify();
+    EXPECT_EQ(named.status, 1) << named.out;
+    EXPECT_EQ(f.Errors(), "zotool table verify: " + f.by_id +
+                              " is no index of T.DBF: key \"XYZ\": unknown field "
+                              "XYZ at column 1\n");
+    const Outcome beside = f.Verify("--indexes-beside");
+    EXPECT_EQ(beside.status, 0) << beside.out;
+    EXPECT_THAT(beside.out, HasSubstr("1 index files, 0 wrong"));
+}
+
+// Without a data set's catalogue nothing tells which files beside a table are its indexes.
+TEST(ZotoolTableVerify, OutsideADataSetIndexesAreNamedOrConfirmed) {
+    VerifyFixture f;
+    const Outcome run = f.Verify("");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("0 index files, 0 wrong"));
+    EXPECT_THAT(f.Errors(), HasSubstr("T.DBF is in no data set; not checked"));
+    EXPECT_THAT(f.Errors(), HasSubstr("T_ID.NTX, T_NAME.NTX"));
 }
 
 // A table made by `load`: records 2, 4, ... 100 with indexes T_ID.NTX and T_NAME.NTX.
@@ -152,12 +182,12 @@ TEST_P(ZotoolTableLoadAppend, KeepsEveryIndexOfTheTable) {
     ASSERT_EQ(created.status, 0) << created.out;
     EXPECT_EQ(created.out, "created " + f.table + " with 50 records\n");
 
-    const Outcome appended = f.Load(GetParam(), Lines(1, 2, 300));
+    const Outcome appended = f.Load(std::string("--indexes-beside ") + GetParam(), Lines(1, 2, 300));
     EXPECT_EQ(appended.status, 0) << appended.out;
     EXPECT_EQ(appended.out, "appended 300 records to " + f.table + "\n");
     EXPECT_EQ(RecordCount(f.table), 350);
 
-    const Outcome verify = Zotool("table verify " + Quoted(f.table));
+    const Outcome verify = Zotool("table verify --indexes-beside " + Quoted(f.table));
     EXPECT_EQ(verify.status, 0) << verify.out;
     EXPECT_THAT(verify.out, HasSubstr("ok    T_ID.NTX: 350 entries"));
     EXPECT_THAT(verify.out, HasSubstr("ok    T_NAME.NTX: 350 entries"));
@@ -197,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "exists; leave out --fields"},
         Refusal{"index_with_another_key",
                 [](const LoadFixture& f) { return "--index " + Quoted(f.dir.File("T_ID.NTX")) + ":NAME"; },
-                "T_ID.NTX has the key \"ID\", not \"NAME\""}),
+                "T_ID.NTX has the key \"ID\", not \"NAME\""},
+        Refusal{"indexes_beside_unconfirmed", [](const LoadFixture&) { return std::string(); },
+                "T.DBF is in no data set and T_ID.NTX, T_NAME.NTX beside it may be its indexes"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
 TEST(ZotoolTableLoad, ReplaceCreatesAnewAndAMissingTableWantsFields) {
@@ -214,24 +246,29 @@ TEST(ZotoolTableLoad, ReplaceCreatesAnewAndAMissingTableWantsFields) {
     EXPECT_EQ(replaced.status, 0) << replaced.out;
     EXPECT_EQ(replaced.out, "created " + f.table + " with 3 records\n");
     EXPECT_EQ(RecordCount(f.table), 3);
-    EXPECT_EQ(Zotool("table verify " + Quoted(f.table)).status, 0);
+    EXPECT_EQ(Zotool("table verify --indexes-beside " + Quoted(f.table)).status, 0);
 }
 
-// A damaged file with the table's name cannot be kept up to date: load passes it over with a
-// warning, and pack, which renumbers the records, refuses to leave it behind.
-TEST(ZotoolTableLoad, DamagedOwnIndexIsNotKeptAndStopsPack) {
+// An index that cannot be kept up to date stops pack, which renumbers the records; and with
+// indexes beside that nothing names, pack does not guess.
+TEST(ZotoolTableLoad, PackRefusesIndexesItCannotRebuild) {
     LoadFixture f;
     ASSERT_EQ(f.Create().status, 0);
     WriteFile(f.dir.File("T_X.NTX"), "");
-    const Outcome appended = f.Load("", Lines(1, 2, 3));
-    EXPECT_EQ(appended.status, 0) << appended.out;
-    EXPECT_THAT(appended.out, HasSubstr(f.dir.File("T_X.NTX") + " not kept: empty file"));
-    EXPECT_THAT(appended.out, HasSubstr("appended 3 records"));
-    EXPECT_EQ(Zotool("table verify " + Quoted(f.table)).status, 1);
+    const std::string before = ReadFile(f.table);
+    const Outcome damaged =
+        Zotool("table pack " + Quoted(f.table) + " --index " + Quoted(f.dir.File("T_X.NTX")));
+    EXPECT_EQ(damaged.status, 1) << damaged.out;
+    EXPECT_THAT(damaged.out,
+                HasSubstr(f.dir.File("T_X.NTX") + ": empty file (rebuild it with reindex first"));
+    const Outcome unconfirmed = Zotool("table pack " + Quoted(f.table));
+    EXPECT_EQ(unconfirmed.status, 1) << unconfirmed.out;
+    EXPECT_THAT(unconfirmed.out, HasSubstr("T_ID.NTX, T_NAME.NTX beside it may be its indexes"));
+    EXPECT_EQ(ReadFile(f.table), before);
 
-    const Outcome pack = Zotool("table pack " + Quoted(f.table));
-    EXPECT_EQ(pack.status, 1) << pack.out;
-    EXPECT_THAT(pack.out, HasSubstr(f.dir.File("T_X.NTX") + ": empty file"));
+    const Outcome packed = Zotool("table pack --indexes-beside " + Quoted(f.table));
+    EXPECT_EQ(packed.status, 0) << packed.out;
+    EXPECT_THAT(packed.out, HasSubstr("pack: removed 0 records of T.DBF, 50 left; rebuilt 2 indexes\n"));
 }
 
 TEST(ZotoolTableLoad, HelpTellsHowToAppendAndCreate) {
