@@ -49,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         OwnIndexes{"COLORKEY.DBF",
                    {"CLR_ID.NTX", "CLR_KEY1.NTX", "CLR_KEY2.NTX", "CLR_KEY3.NTX", "CLR_KEYS.NTX"}},
         OwnIndexes{"BASES.DBF", {"BASES.NTX"}}, OwnIndexes{"BASESFRM.DBF", {"BASESFRM.NTX"}},
-        OwnIndexes{"PRODUCTS.DBF", {"PRODUCTS.NTX"}},
+        OwnIndexes{"PRODUCTS.DBF", {"PRODUCTS.NTX"}}, OwnIndexes{"SUBPRODS.DBF", {"SUBPRODS.NTX"}},
+        OwnIndexes{"RULER.DBF", {"RULER.NTX", "RUL_TPTR.NTX"}},
+        OwnIndexes{"CNT_BLND.DBF", {"CNT_BLND.NTX", "CNT_BPTR.NTX"}},
+        OwnIndexes{"TBLCODE.DBF", {"TBLCODE.NTX", "TBLID.NTX", "TBLBCODE.NTX"}},
+        OwnIndexes{"NCSCORR.DBF", {"ORIGINAL.NTX"}}, OwnIndexes{"FRMHISTO.DBF", {"DATE.NTX"}},
         OwnIndexes{"CLRPRDS.DBF", {"CLRPRDS.NTX", "CLRS_IDS.NTX"}},
         OwnIndexes{"FRM.DBF", {"FRM.NTX", "FRM_KEY1.NTX", "FRM_KEY2.NTX", "FRM_KEY3.NTX", "FRM_NCS.NTX"}}),
     [](const testing::TestParamInfo<OwnIndexes>& info) {
@@ -66,6 +70,18 @@ int32_t Records(const std::string& table) {
     store::DbfFile dbf;
     std::string error;
     return dbf.Open(table, true, &error) ? dbf.RecordCount() : -1;
+}
+
+// A product's directory holds its sub-product table alone; the data directory above it tells
+// that it is a data set's, also when the table is named relative to where zotool runs.
+TEST(TableDataSet, ProductLevelTableIsRecognisedFromItsOwnDirectory) {
+    SampleDataSet data;
+    const std::string subprods = data.Find("SUBPRODS.DBF");
+    ASSERT_FALSE(subprods.empty());
+    const Outcome run =
+        data.TableIn(std::filesystem::path(subprods).parent_path().string(), "info SUBPRODS.DBF");
+    EXPECT_EQ(run.status, 0) << run.out << data.Errors();
+    EXPECT_THAT(run.out, HasSubstr("index files    1 (the data set's catalogue)\n  SUBPRODS.NTX"));
 }
 
 // Marks records `recnos` of the table deleted, byte by byte.

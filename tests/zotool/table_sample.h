@@ -36,6 +36,11 @@ class SampleDataSet {
         return Zotool("table " + arguments + " 2>" + Quoted(dir_.File("err")),
                       "ZO_ROOT=" + Quoted(dir_.path()));
     }
+    // The same, run in the directory `dir`.
+    Outcome TableIn(const std::string& dir, const std::string& arguments) const {
+        return Zotool("table " + arguments + " 2>" + Quoted(dir_.File("err")),
+                      "cd " + Quoted(dir) + " && ZO_ROOT=" + Quoted(dir_.path()));
+    }
     std::string Errors() const { return testing_support::ReadFile(dir_.File("err")); }
 
   private:

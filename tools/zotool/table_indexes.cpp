@@ -1,6 +1,7 @@
 #include "zotool/table_indexes.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "platform/file_system.h"
 #include "platform/host_path.h"
@@ -83,7 +84,7 @@ bool HoldsAnotherTable(const std::string& dir, int32_t spec) {
     return false;
 }
 
-// "/a/b/" -> "/a/", "" above the root or a relative start.
+// "/a/b/" -> "/a/", "" above the root.
 std::string Parent(const std::string& dir) {
     if (dir.size() < 2) return "";
     const size_t slash = dir.find_last_of('/', dir.size() - 2);
@@ -97,7 +98,7 @@ int32_t DataSetTable(const std::string& host) {
     if (spec < 0) return -1;
     // A product's directory may hold its sub-product table alone; the data directory two
     // levels up holds the rest.
-    std::string dir = Directory(host);
+    std::string dir = std::filesystem::absolute(Directory(host)).lexically_normal().string();
     for (int level = 0; level < 3 && !dir.empty(); ++level, dir = Parent(dir)) {
         if (HoldsAnotherTable(dir, spec)) return spec;
     }
