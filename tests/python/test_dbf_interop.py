@@ -79,13 +79,10 @@ class PeerWritesWeRead(unittest.TestCase):
                 # python3-dbf stores text left-aligned (it drops leading blanks).
                 self.assertEqual(fields["ID"], row["ID"].strip())
                 self.assertEqual(fields["NAME"], row["NAME"])
-                self.assertEqual(len(fields["QTY"]), 10)
-                self.assertAlmostEqual(float(fields["QTY"]), row["QTY"], places=3)
-                born = row["BORN"].strftime("%Y%m%d") if row["BORN"] else ""
-                self.assertEqual(fields["BORN"].strip(), born)
-                # python3-dbf marks a logical never set with "?".
-                ok = {True: "T", False: "F", None: "?"}[row["OK"]]
-                self.assertEqual(fields["OK"], ok)
+                self.assertAlmostEqual(fields["QTY"], row["QTY"], places=3)
+                self.assertEqual(fields["BORN"], row["BORN"].isoformat() if row["BORN"] else None)
+                # python3-dbf marks a logical never set with "?", which reads as null.
+                self.assertEqual(fields["OK"], row["OK"])
 
 
 @unittest.skipUnless(ZOTOOL and os.path.exists(ZOTOOL), "zotool not built")
@@ -151,7 +148,8 @@ class WeWritePeersRead(unittest.TestCase):
                     walked = perl('my $i = XBase::Index->new(shift, "type" => "C") or die XBase->errstr; $i->prepare_select;'
                                   'while (my ($k, $v) = $i->fetch) { print "$v\\n" }', ntx)
                     self.assertEqual([int(v) for v in walked], ours, index)
-                verify = subprocess.run([ZOTOOL, "table", "verify", path], capture_output=True, text=True)
+                verify = subprocess.run([ZOTOOL, "table", "verify", path, "--indexes-beside"],
+                                        capture_output=True, text=True)
                 self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
 
 
@@ -175,29 +173,30 @@ class TableCommands(unittest.TestCase):
             path = self.load(os.path.join(tmp, "a"), sample_rows(50))
             self.load(os.path.join(tmp, "b"), sample_rows(60))
             os.replace(os.path.join(tmp, "b", "T_NAME.NTX"), os.path.join(tmp, "a", "T_NAME.NTX"))
-            verify = subprocess.run([ZOTOOL, "table", "verify", path], capture_output=True, text=True)
+            verify = subprocess.run([ZOTOOL, "table", "verify", path, "--indexes-beside"],
+                                    capture_output=True, text=True)
             self.assertEqual(verify.returncode, 1)
             self.assertIn("WRONG T_NAME.NTX", verify.stdout)
             self.assertIn("ok    T_ID.NTX: 50 entries", verify.stdout)
             zotool("reindex", path, "--index", os.path.join(tmp, "a", "T_NAME.NTX"))
-            zotool("verify", path)
+            zotool("verify", path, "--indexes-beside")
 
     def test_pack_removes_deleted_records_and_keeps_the_indexes_right(self):
         with tempfile.TemporaryDirectory() as tmp:
             rows = sample_rows(40)
             path = self.load(tmp, rows, deleted={0, 7, 39})
-            out = zotool("pack", path)
-            self.assertIn("37 records, 3 removed, 2 index files rebuilt", out)
+            out = zotool("pack", path, "--indexes-beside")
+            self.assertIn("pack: removed 3 records of T.DBF, 37 left; rebuilt 2 indexes", out)
             ids = [r["fields"]["ID"] for r in dump(path)]
             self.assertEqual(ids, [row["ID"] for n, row in enumerate(rows) if n not in (0, 7, 39)])
-            zotool("verify", path)
+            zotool("verify", path, "--indexes-beside")
             by_id = [r["fields"]["ID"] for r in dump(path, os.path.join(tmp, "T_ID.NTX"))]
             self.assertEqual(by_id, sorted(ids))
 
     def test_info_shows_structure_and_index_keys(self):
         with tempfile.TemporaryDirectory() as tmp:
             path = self.load(tmp, sample_rows(3))
-            info = zotool("info", path)
+            info = zotool("info", path, "--indexes-beside")
             self.assertIn("records        3", info)
             self.assertRegex(info, r"1  ID +C +5  0")
             self.assertIn('T_NAME.NTX     key "NAME+ID" (25 bytes)', info)
