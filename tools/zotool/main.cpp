@@ -38,8 +38,9 @@ std::string SubcommandNames(const CLI::App& command) {
     return names;
 }
 
-// A word nobody took, where `command` expected one of its subcommands: a mistyped command.
-// Words past the command's own argument count as extras of that command instead.
+// A word nobody took while `command`, the deepest one named, expected one of its subcommands: a
+// mistyped command word. "" when `command` has no subcommands (a word left over there is an extra
+// argument, and CLI11's own text says so).
 std::string UnknownCommandWord(const CLI::App& app, const CLI::App& command) {
     if (SubcommandNames(command).empty()) return "";
     for (const std::string& word : app.remaining(true)) {
