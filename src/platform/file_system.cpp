@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -105,13 +106,28 @@ bool MakeDirectory(const std::string& path) {
     return errno == EEXIST && IsHostDirectory(host);
 }
 
-bool MakeDirectories(const std::string& path) {
+bool MakeDirectories(const std::string& path) { return MakeDirectories(path, nullptr); }
+
+bool MakeDirectories(const std::string& path, std::string* why) {
     std::string host;
-    if (!HostPath(path, &host)) return false;
+    if (!HostPath(path, &host)) {
+        if (why != nullptr) *why = path + ": not a path this machine can map";
+        return false;
+    }
     // Create each level in turn; levels that exist already (in any case) were matched by the mapping.
     for (size_t slash = host.find('/', 1);; slash = host.find('/', slash + 1)) {
         const std::string level = host.substr(0, slash);
-        if (::mkdir(level.c_str(), 0777) != 0 && !(errno == EEXIST && IsHostDirectory(level))) return false;
+        if (::mkdir(level.c_str(), 0777) != 0) {
+            const int error = errno;
+            if (error != EEXIST || !IsHostDirectory(level)) {
+                // mkdir's own text for an existing file ("File exists") hides what is in the way.
+                if (why != nullptr) {
+                    *why = error == EEXIST ? level + " is a file, not a directory"
+                                           : level + ": " + std::strerror(error);
+                }
+                return false;
+            }
+        }
         if (slash == std::string::npos || slash + 1 == host.size()) return true;
     }
 }

@@ -10,6 +10,9 @@ bool FileExists(const std::string& path);  // a file or a directory
 bool IsDirectory(const std::string& path);
 bool MakeDirectory(const std::string& path);    // one level; true when it exists afterwards
 bool MakeDirectories(const std::string& path);  // every missing level
+// Same; on failure `why` (when given) says which level failed and why, on the host:
+// "/srv/a is a file, not a directory", "/srv/a: Permission denied".
+bool MakeDirectories(const std::string& path, std::string* why);
 bool RemoveDirectory(const std::string& path);  // empty directories only
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);  // replaces `to` atomically

@@ -178,16 +178,15 @@ AbsIdCache g_abs_id_cache;
 
 }  // namespace
 
+// Binding creates nothing: readers of DATACTL leave a workstation without one as they found it,
+// and Zo_CheckDatactl makes the directory before it writes the table.
 int Zo_SetDatactlDbHandle(Wdbase* db) {
     if (db == nullptr) return 0;
-    std::string local;
-    Zo_LocalPath(local);
-    return db->SetFiles(local.c_str(), "DATACTL", 2, kIndexNames, kIndexKeys);
+    return db->SetFiles(LocalDirectory().c_str(), "DATACTL", 2, kIndexNames, kIndexKeys);
 }
 
 void Zo_CheckDatactl(bool scan, const std::string* roots) {
-    std::string local;
-    Zo_LocalPath(local);
+    const std::string local = LocalDirectory();
     if (!platform::IsDirectory(local)) {
         Zo_EnsureDriveRoot(local);
         platform::MakeDirectories(local);

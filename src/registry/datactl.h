@@ -8,7 +8,8 @@
 
 class Wdbase;
 
-// Binds `db` (not opened) to DATACTL with its indexes CTLID ("DATAID") and CTLPATH ("PATH").
+// Binds `db` (not opened) to DATACTL with its indexes CTLID ("DATAID") and CTLPATH ("PATH"). The
+// local directory is not created here (Zo_CheckDatactl makes it before writing).
 // 0 for a null `db`, else the binding's result.
 int Zo_SetDatactlDbHandle(Wdbase* db);
 

@@ -38,9 +38,13 @@ int Zo_DataDir(std::string& dir) {
     return 1;
 }
 
-int Zo_LocalPath(std::string& path) {
+std::string LocalDirectory() {
     const std::optional<std::string> env = platform::GetEnv("LOCALDIR");
-    path = env ? AsDirectory(*env) : std::string(kDefaultLocalDir);
+    return env ? AsDirectory(*env) : std::string(kDefaultLocalDir);
+}
+
+int Zo_LocalPath(std::string& path) {
+    path = LocalDirectory();
     if (!platform::IsDirectory(path)) {
         Zo_EnsureDriveRoot(path);
         platform::MakeDirectory(path.substr(0, path.size() - 1));

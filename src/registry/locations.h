@@ -14,6 +14,10 @@ int Zo_DataDir(std::string& dir);
 // is created (one level) when missing. Always 1.
 int Zo_LocalPath(std::string& path);
 
+// The local directory Zo_LocalPath names, without creating it: for code that only reads there,
+// so that looking changes nothing on disk.
+std::string LocalDirectory();
+
 // $DSP, else "" when DISPS.DBF and TANKS.DBF lie in the working directory, else the local
 // directory. Always 1.
 int Zo_LocalPathEx(std::string& path);

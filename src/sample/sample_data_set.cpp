@@ -10,6 +10,7 @@
 #include "platform/progress.h"
 #include "platform/trace.h"
 #include "registry/datactl.h"
+#include "registry/datactl_table.h"
 #include "sample/sample_csv.h"
 #include "sample/sample_formulas.h"
 #include "store/bulk_mode.h"
@@ -19,6 +20,13 @@ namespace {
 
 int32_t ToLong(const std::string& text) {
     int32_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// 0 for a text that is no unsigned 32-bit number.
+uint32_t ToDataId(const std::string& text) {
+    uint32_t value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
@@ -101,6 +109,7 @@ class Writer {
     bool AppendRows(ZOSPEC spec, const CsvTable& table, const std::string& product,
                     const std::string& subproduct);
     bool CreateAndOpen(ZOSPEC spec);
+    bool ChooseDataId();
     bool WriteSettings();
     bool WriteProducts();
     bool WriteSubproduct(const CsvRow& product, const CsvRow& subproduct);
@@ -115,8 +124,9 @@ class Writer {
     SampleSummary* summary_;
     std::string* error_;
     CZotableEx tables_;
-    CsvTable products_, subprods_, cnts_, bases_, cans_, masks_, rulers_, colours_;
+    CsvTable params_, products_, subprods_, cnts_, bases_, cans_, masks_, rulers_, colours_;
     int subproducts_done_ = 0;
+    uint32_t directory_id_ = 0;  // the id DATACTL gave the directory before, 0 when none
 };
 
 bool Writer::Load(const std::string& name, CsvTable* table) {
@@ -159,30 +169,63 @@ bool Writer::CreateAndOpen(ZOSPEC spec) {
     return true;
 }
 
+// A second sample must not take over the registration of the first: the id is the one DATACTL
+// gives this very directory (written again after it was emptied), else the sources' own id unless
+// given to another data set, else the next free one. An id the caller chose is refused when given
+// to another directory.
+bool Writer::ChooseDataId() {
+    for (const CsvRow& row : params_.rows) {
+        if (Column(row, "KEY") == "DATAID") summary_->source_data_id = ToDataId(Column(row, "VALUE"));
+    }
+    directory_id_ = DataIdOfDirectory(summary_->data_dir);
+    const std::set<uint32_t> taken = RegisteredDataIds();
+    if (options_.data_id != 0) {
+        if (taken.count(options_.data_id) != 0 && options_.data_id != directory_id_) {
+            return Fail("data id " + std::to_string(options_.data_id) + " is already registered in DATACTL");
+        }
+        summary_->data_id = options_.data_id;
+    } else {
+        summary_->data_id = directory_id_ != 0 ? directory_id_ : FreeDataId(taken, summary_->source_data_id);
+    }
+    return true;
+}
+
 bool Writer::WriteSettings() {
-    CsvTable params;
-    if (!Load("param.csv", &params)) return false;
-    for (const CsvRow& row : params.rows) {
-        if (!tables_.SetParam(Column(row, "KEY"), Column(row, "VALUE"), Column(row, "COMMENT"))) {
+    std::string id_comment;
+    for (const CsvRow& row : params_.rows) {
+        if (Column(row, "KEY") == "DATAID") {
+            id_comment = Column(row, "COMMENT");
+        } else if (!tables_.SetParam(Column(row, "KEY"), Column(row, "VALUE"), Column(row, "COMMENT"))) {
             return Fail("cannot write the setting " + Column(row, "KEY"));
         }
+    }
+    if (!tables_.SetParamGdataId(std::to_string(summary_->data_id), id_comment, false)) {
+        return Fail("cannot write the setting DATAID");
     }
     auto fvers = sources_.find("FVERS.DAT");
     if (fvers == sources_.end()) return Fail("missing source FVERS.DAT");
     std::string line = fvers->second.substr(0, fvers->second.find_first_of("\r\n"));
     if (!tables_.SetGdataDescr(line)) return Fail("cannot write the description file");
     summary_->description = line.size() > 6 ? line.substr(6) : "";
-    summary_->data_id = tables_.GetParamGdataId(false);
     return true;
 }
 
 bool Writer::Run(const std::string& dir) {
     summary_->data_dir = dir;
     if (dir.back() != '/' && dir.back() != '\\') summary_->data_dir += dir[0] == '/' ? '/' : '\\';
+    if (options_.formulas_per_subproduct < 0 ||
+        options_.formulas_per_subproduct > kMaxFormulasPerSubproduct) {
+        return Fail("formulas per sub-product must lie between 0 and " +
+                    std::to_string(kMaxFormulasPerSubproduct));
+    }
     if (platform::FileExists(summary_->data_dir + "CNTS.DBF")) {
         return Fail(dir + " already holds a data set");
     }
-    if (!platform::MakeDirectories(summary_->data_dir)) return Fail("cannot create " + dir);
+    if (!Load("param.csv", &params_) || !ChooseDataId()) return false;
+    std::string why;
+    if (!platform::MakeDirectories(summary_->data_dir, &why)) {
+        return Fail("cannot create the data set's directory: " + why);
+    }
     const std::pair<const char*, CsvTable*> tables[] = {
         {"products.csv", &products_}, {"subprods.csv", &subprods_}, {"cnts.csv", &cnts_},
         {"bases.csv", &bases_},       {"cans.csv", &cans_},         {"mask.csv", &masks_},
@@ -360,6 +403,12 @@ bool Writer::WriteFormulas(const FormulaPlan& plan) {
 }
 
 bool Writer::Register() {
+    // Another program may have given the id while the tables were written; taking its record over
+    // would move that data set's registration here.
+    if (summary_->data_id != directory_id_ && RegisteredDataIds().count(summary_->data_id) != 0) {
+        return Fail("data id " + std::to_string(summary_->data_id) +
+                    " was registered by another program meanwhile; the data set stays unregistered");
+    }
     const uint32_t abs_id = tables_.GetParamGdataId(true);
     if (Zo_UpdateDatactl(summary_->data_id, abs_id, summary_->data_dir.c_str(),
                          summary_->description.c_str()) == 0) {

@@ -82,6 +82,31 @@ TEST_F(FileSystemTest, DirectoriesAreCreatedListedAndRemoved) {
     EXPECT_FALSE(platform::FileExists(Stored("A\\B\\C")));
 }
 
+// A failed creation names the level that failed and why, on the host, so a person can act on it.
+TEST_F(FileSystemTest, FailedCreationSaysWhichLevelAndWhy) {
+    ASSERT_TRUE(platform::MakeDirectory(Stored("")));
+    Write("FILE.DBF", "x");
+    const std::string long_name(300, 'n');
+    struct Case {
+        std::string stored;
+        std::string why;
+    };
+    const Case cases[] = {
+        {Stored("FILE.DBF"), Host("FILE.DBF") + " is a file, not a directory"},
+        {Stored("file.dbf\\SUB\\"), Host("FILE.DBF") + " is a file, not a directory"},
+        {Stored("A\\" + long_name), Host("A/" + long_name) + ": File name too long"},
+        {"C:\\..\\..\\X", "C:\\..\\..\\X: not a path this machine can map"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(platform::MakeDirectories(c.stored, &why)) << c.stored;
+        EXPECT_EQ(why, c.why) << c.stored;
+    }
+    std::string why = "untouched";
+    EXPECT_TRUE(platform::MakeDirectories(Stored("A\\B"), &why));
+    EXPECT_EQ(why, "untouched");
+}
+
 TEST_F(FileSystemTest, ListingFiltersByWildcardAndSortsByName) {
     ASSERT_TRUE(platform::MakeDirectories(Stored("D\\SUB")));
     for (const char* name : {"SPF00001.NTX", "spf00002.ntx", "PRODUCTS.DBF", "Bases.dbf", "NOTES"}) {

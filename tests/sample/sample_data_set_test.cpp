@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -111,6 +112,51 @@ TEST_F(SampleDataSetTest, RefusesADirectoryThatHoldsADataSet) {
     EXPECT_FALSE(sample::WriteSampleDataSet(kDir, SourceTreeSamples(), sample::SampleOptions(), nullptr,
                                             &again, &error));
     EXPECT_NE(error.find("already holds a data set"), std::string::npos) << error;
+}
+
+// The fixture's sample holds the sources' id; another one takes the next, leaving the first
+// registered where it is.
+TEST_F(SampleDataSetTest, ASecondSampleGetsAnIdOfItsOwn) {
+    sample::SampleOptions options;
+    options.formulas_per_subproduct = 1;
+    sample::SampleSummary second;
+    std::string error;
+    ASSERT_TRUE(sample::WriteSampleDataSet("C:\\GDATA\\SECOND", SourceTreeSamples(), options, nullptr,
+                                           &second, &error))
+        << error;
+    EXPECT_EQ(second.source_data_id, 3014567800u);
+    EXPECT_EQ(second.data_id, 3014567801u);
+    std::string path, descr;
+    ASSERT_EQ(Zo_DataPath(3014567800u, path, descr), 1);
+    EXPECT_EQ(path, kDir);
+    ASSERT_EQ(Zo_DataPath(3014567801u, path, descr), 1);
+    EXPECT_EQ(path, "C:\\GDATA\\SECOND\\");
+    CZotableEx tables;
+    tables.SetDataDir(path);
+    EXPECT_EQ(tables.GetParamGdataId(false), 3014567801u);
+}
+
+TEST_F(SampleDataSetTest, RefusesBeforeWritingAnything) {
+    struct Case {
+        int formulas;
+        uint32_t data_id;
+        const char* reason;
+    } cases[] = {
+        {-1, 0, "formulas per sub-product must lie between 0 and 99999"},
+        {sample::kMaxFormulasPerSubproduct + 1, 0, "formulas per sub-product must lie between 0 and 99999"},
+        {1, 3014567800u, "data id 3014567800 is already registered in DATACTL"},
+    };
+    for (const Case& c : cases) {
+        sample::SampleOptions options;
+        options.formulas_per_subproduct = c.formulas;
+        options.data_id = c.data_id;
+        sample::SampleSummary summary;
+        std::string error;
+        EXPECT_FALSE(sample::WriteSampleDataSet("C:\\GDATA\\REFUSED", SourceTreeSamples(), options, nullptr,
+                                                &summary, &error));
+        EXPECT_EQ(error, c.reason);
+        EXPECT_FALSE(std::filesystem::exists(Host("C:\\GDATA\\REFUSED"))) << c.reason;
+    }
 }
 
 TEST_F(SampleDataSetTest, BrokenSourcesFailWithAReason) {

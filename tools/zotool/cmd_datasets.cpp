@@ -1,8 +1,8 @@
 // `zotool datasets`: the data sets registered on this workstation, and `zotool datasets register`
 // to add or move one.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/file_system.h"
@@ -12,6 +12,7 @@
 #include "registry/locations.h"
 #include "store/wdbase.h"
 #include "zotool/command_registry.h"
+#include "zotool/shown_path.h"
 
 namespace {
 
@@ -23,14 +24,29 @@ struct Options {
 
 std::string Column(const std::string& text) { return text.empty() ? "-" : text; }
 
+// Under a stored path that is not a host path, where it is on disk, aligned with the PATH column.
+void PrintWhereOnDisk(const std::string& stored) {
+    std::string host;
+    if (stored.empty() || (platform::HostPath(stored, &host) && host == stored)) return;
+    std::printf("%29s on disk: %s\n", "",
+                host.empty() ? "nowhere (not a path this machine can map)" : host.c_str());
+}
+
+// Only reads: a workstation without DATACTL is left as it was found.
 int RunList() {
-    Wdbase db;
-    if (!OpenDatactl(db)) {
-        std::string local;
-        Zo_LocalPath(local);
-        std::printf("No data sets registered (no DATACTL in %s).\n", local.c_str());
+    const std::string datactl = zotool::DatactlFile();
+    if (!platform::FileExists(datactl)) {
+        std::printf("No data sets registered: no DATACTL.DBF in %s yet.\n",
+                    zotool::ShownPath(LocalDirectory()).c_str());
         return 0;
     }
+    Wdbase db;
+    if (!OpenDatactl(db)) {
+        std::fprintf(stderr, "zotool datasets: cannot read %s (--trace shows why)\n",
+                     zotool::ShownPath(datactl).c_str());
+        return 1;
+    }
+    std::printf("Data sets registered in %s:\n", zotool::ShownPath(datactl).c_str());
     std::printf("%10s %10s %-6s %-40s %-32s %s\n", "DATAID", "ABS_DATAID", "EXISTS", "PATH", "DESCR",
                 "SLAVE_IDS");
     for (db.Top(); !db.Eof(); db.Next()) {
@@ -43,20 +59,10 @@ int RunList() {
                     static_cast<unsigned long>(abs_id != 0 ? abs_id : id), exists ? "yes" : "no",
                     Column(path).c_str(), Column(db.Read("DESCR", 1, 1)).c_str(),
                     Column(db.Read("DISP_ID", 1, 1)).c_str());
+        PrintWhereOnDisk(path);
     }
     db.Close();
     return 0;
-}
-
-// One more than the highest id ever registered, deleted records included.
-uint32_t NextFreeId() {
-    Wdbase db;
-    uint32_t highest = 0;
-    if (OpenDatactl(db)) {
-        for (db.Top(); !db.Eof(); db.Next()) highest = std::max(highest, ReadDataId(db, "DATAID"));
-        db.Close();
-    }
-    return highest + 1;
 }
 
 int RunRegister() {
@@ -64,19 +70,24 @@ int RunRegister() {
     // A directory given as the shell knows it (relative) becomes a host path.
     if (!platform::IsAbsoluteStoredPath(dir))
         dir = std::filesystem::absolute(dir).lexically_normal().string();
-    if (dir.back() != '/' && dir.back() != '\\') dir += dir.front() == '/' ? '/' : '\\';
     if (!platform::IsDirectory(dir)) {
-        std::fprintf(stderr, "zotool datasets register: %s is not a directory\n", dir.c_str());
+        // Asked without a trailing separator: "/x/file/" is no file either.
+        std::fprintf(stderr, "zotool datasets register: %s is not a directory (%s)\n",
+                     zotool::ShownPath(dir).c_str(),
+                     platform::FileExists(dir) ? "it is a file" : "nothing is there");
         return 1;
     }
-    const uint32_t id = options.id != 0 ? options.id : NextFreeId();
+    if (dir.back() != '/' && dir.back() != '\\') dir += dir.front() == '/' ? '/' : '\\';
+    const uint32_t id = options.id != 0 ? options.id : FreeDataId(RegisteredDataIds(), 0);
     const int result = Zo_UpdateDatactl(id, 0, dir.c_str(), options.descr.c_str());
     static const char* const kOutcome[] = {"", "updated", "registered", "registered again"};
     if (result < 1 || result > 3) {
-        std::fprintf(stderr, "zotool datasets register: cannot register %s\n", dir.c_str());
+        std::fprintf(stderr, "zotool datasets register: cannot register %s in %s (--trace shows why)\n",
+                     zotool::ShownPath(dir).c_str(), zotool::ShownPath(zotool::DatactlFile()).c_str());
         return 1;
     }
-    std::printf("data set %lu %s: %s\n", static_cast<unsigned long>(id), kOutcome[result], dir.c_str());
+    std::printf("data set %lu %s: %s\n", static_cast<unsigned long>(id), kOutcome[result],
+                zotool::ShownPath(dir).c_str());
     return 0;
 }
 
@@ -86,7 +97,7 @@ zotool::CommandRegistrar registrar(
         CLI::App* add = datasets.add_subcommand("register", "Register a data-set directory in DATACTL");
         add->add_option("dir", options.dir, "the data set's directory")->required();
         add->add_option("--id", options.id, "its data id (default: one more than the highest)")
-            ->check(CLI::PositiveNumber);
+            ->check(CLI::Range(uint32_t{1}, std::numeric_limits<uint32_t>::max()));
         add->add_option("--descr", options.descr, "its description");
         zotool::SetAction(*add, RunRegister);
     });

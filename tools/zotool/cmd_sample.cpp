@@ -1,8 +1,9 @@
-// `zotool sample DIR [--formulas N]`: writes the sample data set into DIR and registers it.
-// The demo starts with the same data set in its own work directory.
+// `zotool sample DIR [--formulas N] [--id N]`: writes the sample data set into DIR and registers
+// it. The demo starts with the same data set in its own work directory.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/env.h"
@@ -12,6 +13,7 @@
 #include "sample/sample_data_set.h"
 #include "zotool/command_registry.h"
 #include "zotool/demo_steps.h"
+#include "zotool/shown_path.h"
 
 namespace {
 
@@ -44,9 +46,17 @@ bool WriteSample(const std::string& dir, const sample::SampleOptions& options) {
         std::fprintf(stderr, "zotool sample: %s\n", error.c_str());
         return false;
     }
-    std::printf("sample data set \"%s\" in %s\n", summary.description.c_str(), summary.data_dir.c_str());
-    std::printf("  data id %lu%s\n", static_cast<unsigned long>(summary.data_id),
-                options.register_in_datactl ? ", registered in DATACTL" : "");
+    std::printf("sample data set \"%s\" in %s\n", summary.description.c_str(),
+                zotool::ShownPath(summary.data_dir).c_str());
+    std::string id_note;
+    if (summary.data_id != summary.source_data_id && options.data_id == 0) {
+        id_note = " (the sample's own id " + std::to_string(summary.source_data_id) + " is taken)";
+    }
+    const std::string registered = options.register_in_datactl
+                                       ? ", registered in " + zotool::ShownPath(zotool::DatactlFile())
+                                       : ", not registered";
+    std::printf("  data id %lu%s%s\n", static_cast<unsigned long>(summary.data_id), id_note.c_str(),
+                registered.c_str());
     std::printf("  %d products, %d sub-products, %d colorants, %d bases, %d cans, %d formulas\n",
                 summary.products, summary.subproducts, summary.colorants, summary.bases, summary.cans,
                 summary.formulas);
@@ -62,7 +72,12 @@ zotool::CommandRegistrar registrar(
         command.add_option("dir", g_dir, "directory of the new data set (created; must not hold one)")
             ->required();
         command.add_option("--formulas", g_options.formulas_per_subproduct, "formulas per sub-product")
-            ->check(CLI::NonNegativeNumber);
+            ->check(CLI::Range(0, sample::kMaxFormulasPerSubproduct));
+        command
+            .add_option("--id", g_options.data_id,
+                        "its data id (default: the sample's own, or the next free one when that is "
+                        "registered already); refused when registered already")
+            ->check(CLI::Range(uint32_t{1}, std::numeric_limits<uint32_t>::max()));
         command.add_flag("--no-register", g_no_register, "do not register the data set in DATACTL");
         zotool::SetAction(command, [] {
             g_options.register_in_datactl = !g_no_register;

@@ -2,6 +2,8 @@
 // themselves (command_registry.h).
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/trace.h"
 #include "zotool/command_registry.h"
@@ -19,6 +21,50 @@ const CLI::App* ChosenCommand(const CLI::App& app) {
     }
 }
 
+// "zotool datasets register": how a person types the command.
+std::string CommandLineName(const CLI::App& command) {
+    std::string name = command.get_name();
+    for (const CLI::App* parent = command.get_parent(); parent != nullptr; parent = parent->get_parent()) {
+        name = parent->get_name() + " " + name;
+    }
+    return name;
+}
+
+std::string SubcommandNames(const CLI::App& command) {
+    std::string names;
+    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+    }
+    return names;
+}
+
+// A word nobody took while `command`, the deepest one named, expected one of its subcommands: a
+// mistyped command word. "" when `command` has no subcommands (a word left over there is an extra
+// argument, and CLI11's own text says so).
+std::string UnknownCommandWord(const CLI::App& app, const CLI::App& command) {
+    if (SubcommandNames(command).empty()) return "";
+    for (const std::string& word : app.remaining(true)) {
+        if (!word.empty() && word[0] != '-') return word;
+    }
+    return "";
+}
+
+// Every usage error names the command it concerns and where its help is: CLI11's own texts say
+// neither, and for `zotool table bogus` would only say that a subcommand is required.
+int ReportUsageError(const CLI::App& app, const CLI::ParseError& error) {
+    const CLI::App& command = *ChosenCommand(app);
+    const std::string name = CommandLineName(command);
+    const std::string unknown = UnknownCommandWord(app, command);
+    if (!unknown.empty()) {
+        std::fprintf(stderr, "%s: unknown command \"%s\" (its commands: %s)\n", name.c_str(), unknown.c_str(),
+                     SubcommandNames(command).c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+    }
+    std::fprintf(stderr, "Run `%s --help` for more information.\n", name.c_str());
+    return error.get_exit_code();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,7 +79,9 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version arrive as "errors" that succeed.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        return ReportUsageError(app, e);
     }
     if (trace) platform::SetTraceToStderr(true);
 
