@@ -41,8 +41,12 @@ release: deps $(RELEASE_BUILD)/build.ninja
 demo: release
 	ZO_DEMO_DIR=$(DEMO_DIR) $(RELEASE_BUILD)/tools/zotool/zotool demo
 
-install: release
-	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
+# The prefix is also compiled in (where programs other than zotool find the data files), so the
+# tree is configured for it before it is built.
+install: deps $(RELEASE_BUILD)/build.ninja
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))"
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cmake --install $(RELEASE_BUILD)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZO_TESTS=OFF -DZO_BENCH=ON -DZO_IPO=ON $(CCACHE)
