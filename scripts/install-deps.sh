@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format
+    build-essential cmake ninja-build pkg-config ccache clang-format
     libgtest-dev libgmock-dev libbenchmark-dev locales
     libcli11-dev
     python3 python3-dev pybind11-dev

@@ -9,10 +9,15 @@
 #include "dictionary/dictionary_file.h"
 #include "dictionary/dictionary_item.h"
 #include "platform/app_dir.h"
+#include "platform/data_files.h"
 #include "platform/file_system.h"
 #include "platform/host_path.h"
 #include "registry/locations.h"
 #include "tables/borrowed_table.h"
+
+namespace {
+constexpr const char* kDictionaryFile = "DataBase.DCT";
+}  // namespace
 
 struct CZotableEx::Item {
     dictionary::DictionaryArrays arrays;
@@ -40,9 +45,11 @@ CZotableEx::Item* CZotableEx::ItemOf(ZOSPEC spec) const {
 // --- dictionary ------------------------------------------------------------------------------
 
 std::string CZotableEx::DictionaryFileName() {
+    const std::string found = platform::FindDataFile(kDictionaryFile);
+    if (!found.empty()) return found;
     std::string dir = platform::ApplicationDirectory();
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
-    return dir + "DataBase.DCT";
+    return dir + kDictionaryFile;
 }
 
 bool CZotableEx::CreateDictionaryItem(ZOSPEC spec) {
@@ -50,10 +57,11 @@ bool CZotableEx::CreateDictionaryItem(ZOSPEC spec) {
     const YTABLE* entry = ZoGetFileInfo(spec);
     if (item == nullptr || entry == nullptr) return false;
     if (item->arrays.loaded()) return true;
+    const std::string file = DictionaryFileName();
+    if (!platform::FileExists(file)) platform::NotifyDataFileNotFound(kDictionaryFile);
     std::string host;
     dictionary::DictionaryTable table;
-    if (!platform::HostPath(DictionaryFileName(), &host) ||
-        !dictionary::ReadDictionaryTable(host, entry->name, &table)) {
+    if (!platform::HostPath(file, &host) || !dictionary::ReadDictionaryTable(host, entry->name, &table)) {
         item->arrays.Clear();
         return false;
     }

@@ -53,7 +53,8 @@ class CZotableEx : public CZotable {
     // Target field n (1-based) / by exact, case-sensitive name; null when absent.
     WDBASE_FIELD* GetDictionaryItemField(ZOSPEC spec, int n) const;
     WDBASE_FIELD* GetDictionaryItemField(ZOSPEC spec, const char* name) const;
-    // The dictionary file: "DataBase.DCT" in the application directory.
+    // The dictionary file: "DataBase.DCT" in the first data-file directory holding it
+    // (platform/data_files.h); in the application directory when none does.
     static std::string DictionaryFileName();
 
     // --- levels -----------------------------------------------------------------------------

@@ -16,12 +16,15 @@ std::string ExecutablePath() {
 
 }  // namespace
 
-std::string ApplicationDirectory() {
-    const std::string configured = GetEnvOr("ZO_APPDIR", "");
-    if (!configured.empty()) return configured;
+std::string ExecutableDirectory() {
     const std::string exe = ExecutablePath();
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+std::string ApplicationDirectory() {
+    const std::string configured = GetEnvOr("ZO_APPDIR", "");
+    return configured.empty() ? ExecutableDirectory() : configured;
 }
 
 std::string ApplicationName() {

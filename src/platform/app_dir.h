@@ -1,12 +1,14 @@
 #pragma once
-// Where "beside the application" is: files such as the structure dictionary live in the directory
-// of the running program.
+// Where "beside the application" is: the directory of the running program, unless the user names
+// another (data files shipped with the library are searched there first, see data_files.h).
 #include <string>
 
 namespace platform {
 
-// $ZO_APPDIR when set and not empty (taken as a stored path, as given); else the directory of the
-// running executable with a trailing "/". Empty when neither can be found.
+// The running executable's directory with a trailing "/"; "" when it cannot be found.
+std::string ExecutableDirectory();
+
+// $ZO_APPDIR when set and not empty (taken as a stored path, as given); else ExecutableDirectory().
 std::string ApplicationDirectory();
 
 // The running executable's file name without directory and extension ("zotool"); "" when unknown.
