@@ -6,6 +6,7 @@
 
 #include "job/hformula.h"
 #include "job/job_access.h"
+#include "platform/canvas.h"
 
 namespace {
 
@@ -325,6 +326,30 @@ TEST(JobTextTest, DumpWritesTheFixedLines) {
     std::stringstream expected;
     expected << expected_in.rdbuf();
     EXPECT_EQ(dump, expected.str());
+}
+
+// Keeps what is drawn, line by line.
+class LinesCanvas : public platform::Canvas {
+  public:
+    void DrawText(int, int y, std::string_view text, uint32_t, const platform::Font*) override {
+        lines.emplace_back(y, std::string(text));
+    }
+    int LineHeight(const platform::Font*) const override { return 10; }
+    std::vector<std::pair<int, std::string>> lines;
+};
+
+TEST(JobTextTest, DumpDrawsOneLinePerAspectDownTheCanvas) {
+    OpenJob job;
+    job.ReadText(
+        "@GDT   #12 \"Trade\" \n@PRD   #2 \"Facade\" #1 \"Smooth\" \n@BAS   #6 \"Deep\" 870 1305 0 0 1.5\n");
+    LinesCanvas canvas;
+    job.Dump(&canvas, nullptr);
+    ASSERT_GE(canvas.lines.size(), 3u);
+    EXPECT_EQ(canvas.lines[0].second, "@GDT       12 - Trade ");
+    EXPECT_EQ(canvas.lines[1].second, "@PRD        2 - Facade    1 - Smooth ");
+    EXPECT_EQ(canvas.lines[2].second, "@BAS        6 - Deep 870.000  1305.000  [SP_W=1.500]");
+    EXPECT_LT(canvas.lines[0].first, canvas.lines[1].first);
+    job.Dump(nullptr, nullptr);  // no canvas, nothing drawn
 }
 
 TEST(JobTextTest, RemoveExtraSpacesKeepsOneOfEachRun) {
