@@ -197,6 +197,24 @@ TEST_F(ResolveSampleTest, FriezeCapturesWhatTheTablesStandOnAndDefriezeGoesBack)
     EXPECT_EQ(job.Defrieze(nullptr), 0);
 }
 
+TEST_F(ResolveSampleTest, ACodeBasedFormulaGetsTheColorantIds) {
+    HFormula job;
+    job.SetDataId(summary_.data_id, nullptr);
+    const std::string can = "1 l";
+    job.SetCan(&can, 1000, 0);
+    job.SetFrg("(WH:1.5:2.5::0)(BK:0.5:0.75::1)(ZZ:1:1::1)(RO:4:8)");
+    std::string text;
+    double nom = 0;
+    int weight = -1;
+    EXPECT_EQ(job.GetFrg(&text, &nom, &weight), 1);
+    EXPECT_EQ(text, "1,1.5,2,0.75,4,8");  // an unknown code is skipped; a missing flag counts as 1
+    EXPECT_EQ(nom, 1000);
+    EXPECT_EQ(weight, 0);
+    job.SetFrg(nullptr);
+    EXPECT_EQ(job.GetFrg(&text, nullptr, nullptr), 0);
+    EXPECT_EQ(text, "");
+}
+
 class ResolveOwnDataTest : public testing::Test {
   protected:
     testing_support::ScopedWorkstation ws_;
