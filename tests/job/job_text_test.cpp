@@ -7,6 +7,7 @@
 #include "job/hformula.h"
 #include "job/job_access.h"
 #include "platform/canvas.h"
+#include "support/dataset_builder.h"
 
 namespace {
 
@@ -350,6 +351,23 @@ TEST(JobTextTest, DumpDrawsOneLinePerAspectDownTheCanvas) {
     EXPECT_EQ(canvas.lines[2].second, "@BAS        6 - Deep 870.000  1305.000  [SP_W=1.500]");
     EXPECT_LT(canvas.lines[0].first, canvas.lines[1].first);
     job.Dump(nullptr, nullptr);  // no canvas, nothing drawn
+}
+
+TEST(JobTextTest, FilesByPath) {
+    testing_support::ScopedWorkstation ws;  // Py_Read resolves against the (empty) data root
+    const std::string path = ws.root() + "/job.txt";
+    HFormula job;
+    job.SetFrm("1,2", 1000, "RED|", 0);
+    ASSERT_EQ(job.Py_Write(path.c_str(), "#1 2"), 1);
+    HFormula back;
+    ASSERT_EQ(back.Py_Read(path.c_str(), 0), 1);
+    std::string formula;
+    back.GetFrm(&formula, nullptr);
+    EXPECT_EQ(formula, "1,2");  // from the colorant-function text, the formula itself was left out
+    EXPECT_EQ(back.Py_Read((ws.root() + "/missing.txt").c_str(), 0), 0);
+    EXPECT_EQ(back.GetFrm(nullptr, nullptr), 0);  // cleared
+    EXPECT_EQ(back.Py_Read(nullptr, 0), 0);
+    EXPECT_EQ(job.Py_Write((ws.root() + "/no/such/dir/job.txt").c_str(), nullptr), 0);
 }
 
 TEST(JobTextTest, RemoveExtraSpacesKeepsOneOfEachRun) {
