@@ -196,7 +196,6 @@ void HFormula::ClearColourDerived() {
     m_sClr.clear();
     m_sFrm.clear();
     m_RefQty = 0.0;
-    m_BaseLinked = 0;
     ResetUnits();
     std::fill(std::begin(m_Refl), std::end(m_Refl), 0.0);
     std::fill(std::begin(m_X10), std::end(m_X10), 0.0);

@@ -239,7 +239,7 @@ class HFormula {
   private:
     // The shop text's seven fields into `shop` (cleared first).
     static void ReadShopText(const std::string& text, Zo_ShopData& shop);
-    // Empties what a colour brings: texts, formula, reference quantity, units, colorimetry.
+    // Empties what a colour brings: colour text, formula, reference quantity, units, colorimetry.
     void ClearColourDerived();
     int ScanNumberedList(char* rest, Zo_FrmInfo& list);
     int ScanCntLike(char* rest, const char* tag, std::string& gathered, std::string& lineCopy,

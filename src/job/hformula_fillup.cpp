@@ -72,7 +72,10 @@ int HFormula::Py_Read(const char* path, int32_t dataId) {
 }
 
 int HFormula::FillUp(CZotable& tables) {
-    if (IsStandardSource(m_Source) && m_ClrId > 0) ClearColourDerived();
+    if (IsStandardSource(m_Source) && m_ClrId > 0) {
+        ClearColourDerived();
+        m_BaseLinked = 0;
+    }
     HndlGdt(tables);
     HndlPrd(tables);
     HndlWgh(tables);

@@ -165,8 +165,10 @@ TEST_F(ResolveSampleTest, TableSettersLoadOneAspect) {
     job.GetCan(&text, nullptr, &weight);
     EXPECT_EQ(weight, 1);
     EXPECT_EQ(job.SetCan(&tables, 4242), 0);
+    job.SetBaseLinkedFlag(true);
     EXPECT_EQ(job.SetClr(&tables, 1), 1);
-    EXPECT_FALSE(job.GetFrm(nullptr, nullptr) == 0);
+    EXPECT_EQ(job.GetFrm(nullptr, nullptr), 1);
+    EXPECT_EQ(job.GeBaseLinkedFlag(), 1);  // a colour of its own does not unlink the base formula
     EXPECT_EQ(job.SetDataId(nullptr, nullptr), 0);
     EXPECT_EQ(job.SetDataId(&tables, nullptr), 1);
     EXPECT_EQ(job.GetDataId(nullptr), summary_.data_id);
