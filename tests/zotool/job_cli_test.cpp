@@ -1,0 +1,80 @@
+// `zotool job show` and `zotool job resolve`: the dump on standard output, nothing else, and the
+// resolved job written back as job text.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "dictionary/dictionary_fixture.h"
+#include "job/hformula.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+#include "zotool_run.h"
+
+namespace {
+
+using testing::HasSubstr;
+using zotool_test::Outcome;
+using zotool_test::Zotool;
+
+std::string Fixture(const char* name) { return std::string(ZO_SOURCE_DIR) + "/tests/fixtures/job/" + name; }
+
+std::string WithoutAddress(std::string dump) {
+    const std::string mark = "MemAddress ";
+    const size_t at = dump.find(mark);
+    if (at == std::string::npos) return dump;
+    return dump.replace(at + mark.size(), dump.find(' ', at + mark.size()) - at - mark.size(), "ADDR");
+}
+
+std::string DumpOf(HFormula& job) {
+    std::FILE* file = std::tmpfile();
+    job.CDump(file);
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    return text;
+}
+
+TEST(JobCliTest, ShowPrintsTheDumpOfTheJobAsRead) {
+    const std::string path = Fixture("manual_weight.job");
+    const Outcome run = Zotool("job show '" + path + "' 2>/dev/null");
+    ASSERT_EQ(run.status, 0) << run.out;
+    HFormula job;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    job.TxtRead(file);
+    std::fclose(file);
+    EXPECT_EQ(WithoutAddress(run.out), WithoutAddress(DumpOf(job)));
+}
+
+TEST(JobCliTest, ShowRefusesAMissingFileAndAnEmptyJob) {
+    testing_support::TempDir dir;
+    Outcome run = Zotool("job show '" + dir.File("none.job") + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.out, HasSubstr("cannot open"));
+    testing_support::WriteFile(dir.File("empty.job"), "\n\n");
+    run = Zotool("job show '" + dir.File("empty.job") + "' 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.out, HasSubstr("holds no job lines"));
+}
+
+using JobResolveCliTest = dictionary_test::SampleTest;
+
+TEST_F(JobResolveCliTest, ResolveDumpsTheResolvedJobAndWritesItBack) {
+    testing_support::TempDir dir;
+    const std::string out = dir.File("resolved.job");
+    const Outcome run = Zotool("job resolve '" + Fixture("standard_by_text.job") + "' --dataid " +
+                               std::to_string(summary_.data_id) + " --write '" + out + "' 2>/dev/null");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("\nPrd/Spd:    1 - \"Interior wall paint\";  2- \"Interior silk\""));
+    EXPECT_THAT(run.out, HasSubstr("Database Info: Id=" + std::to_string(summary_.data_id) +
+                                   ", Descr= \"Sample tinting data\""));
+    const std::string written = testing_support::ReadFile(out);
+    EXPECT_THAT(written, HasSubstr("\n@PRD   #1   \"Interior wall paint\" #2   \"Interior silk\" "));
+    EXPECT_THAT(written, HasSubstr("\n@CLR   #1   "));
+    EXPECT_THAT(written, HasSubstr("\n@CAN   #9   \"15 kg\" 15000.0000  $1$  "));
+}
+
+}  // namespace
