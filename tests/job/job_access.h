@@ -23,10 +23,11 @@ class OpenJob : public HFormula {
     }
 };
 
-// What Write produces, as a text.
-inline std::string Written(HFormula& job, const char* cntText = nullptr) {
+// What `write` puts into a stream, as a text.
+template <typename WriteTo>
+std::string Captured(WriteTo write) {
     std::FILE* file = std::tmpfile();
-    job.Write(file, cntText);
+    write(file);
     std::string text(static_cast<size_t>(std::ftell(file)), '\0');
     std::rewind(file);
     text.resize(std::fread(text.data(), 1, text.size(), file));
@@ -34,14 +35,13 @@ inline std::string Written(HFormula& job, const char* cntText = nullptr) {
     return text;
 }
 
+// What Write produces, as a text.
+inline std::string Written(HFormula& job, const char* cntText = nullptr) {
+    return Captured([&](std::FILE* file) { job.Write(file, cntText); });
+}
+
 inline std::string Dumped(const HFormula& job) {
-    std::FILE* file = std::tmpfile();
-    job.CDump(file);
-    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    std::fclose(file);
-    return text;
+    return Captured([&](std::FILE* file) { job.CDump(file); });
 }
 
 // The dump without the job's address, which differs from run to run.

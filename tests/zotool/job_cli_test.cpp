@@ -8,34 +8,20 @@
 
 #include "dictionary/dictionary_fixture.h"
 #include "job/hformula.h"
+#include "job/job_access.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "zotool_run.h"
 
 namespace {
 
+using job_test::Dumped;
+using job_test::WithoutAddress;
 using testing::HasSubstr;
 using zotool_test::Outcome;
 using zotool_test::Zotool;
 
 std::string Fixture(const char* name) { return std::string(ZO_SOURCE_DIR) + "/tests/fixtures/job/" + name; }
-
-std::string WithoutAddress(std::string dump) {
-    const std::string mark = "MemAddress ";
-    const size_t at = dump.find(mark);
-    if (at == std::string::npos) return dump;
-    return dump.replace(at + mark.size(), dump.find(' ', at + mark.size()) - at - mark.size(), "ADDR");
-}
-
-std::string DumpOf(HFormula& job) {
-    std::FILE* file = std::tmpfile();
-    job.CDump(file);
-    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    std::fclose(file);
-    return text;
-}
 
 TEST(JobCliTest, ShowPrintsTheDumpOfTheJobAsRead) {
     const std::string path = Fixture("manual_weight.job");
@@ -46,7 +32,7 @@ TEST(JobCliTest, ShowPrintsTheDumpOfTheJobAsRead) {
     ASSERT_NE(file, nullptr);
     job.TxtRead(file);
     std::fclose(file);
-    EXPECT_EQ(WithoutAddress(run.out), WithoutAddress(DumpOf(job)));
+    EXPECT_EQ(WithoutAddress(run.out), WithoutAddress(Dumped(job)));
 }
 
 TEST(JobCliTest, ShowRefusesAMissingFileAndAnEmptyJob) {
