@@ -98,6 +98,17 @@ TEST_F(XmlFileTest, EscapedTextAndCodePageBytesReadBackAsWritten) {
         {"1251", "\xC0\xE1\xE2", "\xD0\x90\xD0\xB1\xD0\xB2"},
         {"1250", "\x8A\xE8", "\xC5\xA0\xC4\x8D"},
         {"65001", "\xC3\xBC<", "\xC3\xBC<"},
+        // Every name the documents may declare must be one a parser knows.
+        {"874", "\xA1", "\xE0\xB8\x81"},
+        {"932", "\x83\x65&", "\xE3\x83\x86&"},
+        {"936", "\xC4\xE3", "\xE4\xBD\xA0"},
+        {"949", "\xB0\xA1", "\xEA\xB0\x80"},
+        {"950", "\xA4\xA4", "\xE4\xB8\xAD"},
+        {"1253", "\xC1", "\xCE\x91"},
+        {"1254", "\xD0", "\xC4\x9E"},
+        {"1255", "\xE0", "\xD7\x90"},
+        {"1256", "\xC7", "\xD8\xA7"},
+        {"1257", "\xC0", "\xC4\x84"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codePage);
