@@ -107,6 +107,12 @@ std::FILE* Zo_XmlFile::GetFileHandle() {
     if (host.empty()) return nullptr;
     fd_ = store::Files().Open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) return nullptr;
+    // A new file becomes a whole (empty) document at once: a reader looking before the session
+    // ends must not find an empty file.
+    if (!AppendBeforeClosingTag(fd_, Head(), "", rootClosing_)) {
+        Discard();
+        return nullptr;
+    }
     stream_ = open_memstream(&buffer_, &bufferSize_);
     if (!stream_) Discard();
     return stream_;
@@ -122,6 +128,8 @@ int Zo_XmlFile::CloseFileHandle() {
     Discard();
     return added ? 1 : 0;
 }
+
+std::string Zo_XmlFile::Head() const { return declaration_ + rootOpening_ + thirdLine_; }
 
 void Zo_XmlFile::Discard() {
     std::free(buffer_);

@@ -39,7 +39,8 @@ class Zo_XmlFile {
     std::string GetFileName() const;
 
     // The stream to write records to, opened on first call: null without a name or when the
-    // file cannot be opened for writing (it is created when missing).
+    // file cannot be opened for writing. A missing file is created as a document with no
+    // records yet.
     std::FILE* GetFileHandle();
     // Adds what was written to the document, before the root's closing tag (a new file gets
     // the declaration, the root and the third line first), and forgets the handle. 1 when done;
@@ -48,6 +49,8 @@ class Zo_XmlFile {
     int CloseFileHandle();
 
   private:
+    // What a new document starts with: the declaration, the root line and the third line.
+    std::string Head() const;
     void Discard();
 
     int fd_ = -1;

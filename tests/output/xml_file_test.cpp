@@ -254,6 +254,23 @@ TEST_F(XmlFileTest, FailedWriteIsReportedAndLeavesTheDocumentAsItWas) {
     }
 }
 
+TEST_F(XmlFileTest, NewDocumentThatCannotBeWrittenGivesNoHandle) {
+    const std::string name = Path();
+    testing_support::FaultyFileSystem files;
+    Zo_XmlFile file(ZO_XML_XMLHIST, nullptr);
+    std::string fileName = name;
+    file.SetFileName(fileName, false);
+    files.Arm(3, testing_support::FaultyFileSystem::Fault::kFail, ENOSPC);  // open, lock, write
+    EXPECT_EQ(file.GetFileHandle(), nullptr);
+    ASSERT_TRUE(files.Fired());
+    EXPECT_EQ(files.FaultedCall().rfind("pwrite", 0), 0u) << files.FaultedCall();
+    EXPECT_EQ(file.CloseFileHandle(), 0);
+    // The next session makes the document.
+    files.Disarm();
+    EXPECT_EQ(AddRecords(name, "<R>1</R>\r\n"), 1);
+    EXPECT_EQ(ReadFile(name), kHistoryHead + "<R>1</R>\r\n</HISTORY>");
+}
+
 TEST_F(XmlFileTest, FileNamesAndHandles) {
     // The history types name their file in the local directory; the others have none.
     EXPECT_EQ(Zo_XmlFile(ZO_XML_XMLHIST, nullptr).GetFileName(), dir_.path() + "/XMLHIST.XML");
@@ -278,8 +295,11 @@ TEST_F(XmlFileTest, FileNamesAndHandles) {
     Zo_XmlFile copy(report);
     EXPECT_EQ(copy.GetFileName(), name);
     ASSERT_NE(copy.GetFileHandle(), nullptr);
+    // A new document is whole from the start: a reader never finds an empty file.
+    const std::string emptyReport = kDeclaration1252 + "<FRM_REPORT>\r\n\t\n</FRM_REPORT>";
+    EXPECT_EQ(ReadFile(name), emptyReport);
     EXPECT_EQ(copy.CloseFileHandle(), 1);
-    EXPECT_EQ(ReadFile(name), kDeclaration1252 + "<FRM_REPORT>\r\n\t\n</FRM_REPORT>");
+    EXPECT_EQ(ReadFile(name), emptyReport);
 
     // A document that may not be written is not opened.
     if (geteuid() != 0) {
