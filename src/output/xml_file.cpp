@@ -107,8 +107,8 @@ std::FILE* Zo_XmlFile::GetFileHandle() {
     if (host.empty()) return nullptr;
     fd_ = store::Files().Open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) return nullptr;
-    // A new file becomes a whole (empty) document at once: a reader looking before the session
-    // ends must not find an empty file.
+    // A new file becomes a whole document with no records at once, and one cut short gets its
+    // closing tag back: a reader looking before the session ends must find a document.
     if (!AppendBeforeClosingTag(fd_, Head(), "", rootClosing_)) {
         Discard();
         return nullptr;
@@ -123,8 +123,7 @@ int Zo_XmlFile::CloseFileHandle() {
     const bool collected = std::fclose(stream_) == 0;
     stream_ = nullptr;
     const std::string body(buffer_ ? buffer_ : "", bufferSize_);
-    const bool added = collected && AppendBeforeClosingTag(fd_, declaration_ + rootOpening_ + thirdLine_,
-                                                           body, rootClosing_);
+    const bool added = collected && AppendBeforeClosingTag(fd_, Head(), body, rootClosing_);
     Discard();
     return added ? 1 : 0;
 }
