@@ -11,6 +11,7 @@ packages=(
     python3 python3-dev pybind11-dev
     python3-dbf libdbd-xbase-perl
     xvfb libx11-6
+    libxml2-utils
 )
 if [ "${ZO_WITH_FUZZ:-0}" = 1 ]; then
     packages+=(clang libclang-rt-14-dev)

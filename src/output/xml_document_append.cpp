@@ -1,0 +1,91 @@
+#include "output/xml_document_append.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "store/files/file_system.h"
+#include "store/files/record_lock.h"
+
+namespace {
+
+// One byte far beyond any real document guards its appends.
+constexpr int64_t kAppendLockOffset = store::kLockBase;
+constexpr size_t kChunk = 4096;
+
+bool ReadAt(int fd, std::string& out, size_t size, off_t offset) {
+    out.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = store::Files().Pread(fd, out.data() + done, size - done, offset + done);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAt(int fd, const std::string& text, off_t offset) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = store::Files().Pwrite(fd, text.data() + done, text.size() - done, offset + done);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Offset of the last "<" of the file, or nullopt when it holds none (or cannot be read).
+std::optional<off_t> LastTagStart(int fd, off_t size) {
+    std::string chunk;
+    for (off_t end = size; end > 0;) {
+        const off_t start = end > static_cast<off_t>(kChunk) ? end - kChunk : 0;
+        if (!ReadAt(fd, chunk, end - start, start)) return std::nullopt;
+        const size_t at = chunk.rfind('<');
+        if (at != std::string::npos) return start + static_cast<off_t>(at);
+        end = start;
+    }
+    return std::nullopt;
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// Where the root's closing tag starts when the file ends with it (and white space only);
+// nullopt otherwise.
+std::optional<off_t> ClosingTagOffset(int fd, off_t size, const std::string& closingTag) {
+    const std::optional<off_t> last = LastTagStart(fd, size);
+    if (!last) return std::nullopt;
+    std::string tail;
+    if (!ReadAt(fd, tail, size - *last, *last)) return std::nullopt;
+    if (tail.compare(0, closingTag.size(), closingTag) != 0 || !IsBlank(tail.substr(closingTag.size())))
+        return std::nullopt;
+    return last;
+}
+
+}  // namespace
+
+bool AppendBeforeClosingTag(int fd, const std::string& head, const std::string& body,
+                            const std::string& closingTag) {
+    store::ScopedRangeLock lock(fd, kAppendLockOffset, 1, store::LockMode::kExclusive);
+    if (!lock.Held()) return false;
+    struct stat st;
+    if (store::Files().Fstat(fd, &st) != 0) return false;
+    const off_t size = st.st_size;
+
+    off_t at = size;
+    std::string text = body + closingTag;
+    if (size == 0) {
+        text = head + text;
+    } else if (const std::optional<off_t> closing = ClosingTagOffset(fd, size, closingTag)) {
+        if (body.empty()) return true;  // already closed, nothing to add
+        at = *closing;
+    }
+
+    // What the new text overwrites, to put back when it cannot be written whole.
+    std::string replaced;
+    if (at < size && !ReadAt(fd, replaced, size - at, at)) return false;
+    if (WriteAt(fd, text, at) && store::Files().Fsync(fd) == 0) return true;
+    WriteAt(fd, replaced, at);
+    if (::ftruncate(fd, size) == 0) store::Files().Fsync(fd);
+    return false;
+}
