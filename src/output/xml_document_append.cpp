@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "store/files/file_io.h"
 #include "store/files/file_system.h"
 #include "store/files/record_lock.h"
 
@@ -16,23 +17,11 @@ constexpr size_t kChunk = 4096;
 
 bool ReadAt(int fd, std::string& out, size_t size, off_t offset) {
     out.resize(size);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = store::Files().Pread(fd, out.data() + done, size - done, offset + done);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return store::PreadAll(fd, out.data(), size, static_cast<uint64_t>(offset));
 }
 
 bool WriteAt(int fd, const std::string& text, off_t offset) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = store::Files().Pwrite(fd, text.data() + done, text.size() - done, offset + done);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return store::PwriteAll(fd, text.data(), text.size(), static_cast<uint64_t>(offset));
 }
 
 // Offset of the last "<" of the file, or nullopt when it holds none (or cannot be read).
