@@ -246,6 +246,8 @@ class HFormula {
                     bool lastTextWins);
     void FriezeColourRecord(CZotable& tables, Wdbase* record, bool archive);
 
+  protected:
+    // The job's values, read and written directly by the formula view of the job (Zo_Formula).
     int m_nLevels;
     int32_t m_SlaveId;
     uint32_t m_DataId;
