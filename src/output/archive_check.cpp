@@ -42,10 +42,6 @@ bool RewriteDataIds(Wdbase& db, uint32_t dataId) {
     return db.Unlock() && ok;
 }
 
-bool CheckOpenArchive(Wdbase& db) {
-    return StructureMatches(db, ArchiveFields()) || UpgradeStructure(db, ArchiveFields());
-}
-
 }  // namespace
 
 int hformula_CheckUpdateArchive(Wdbase* db) {
@@ -53,11 +49,7 @@ int hformula_CheckUpdateArchive(Wdbase* db) {
         platform::Trace("\n%s Invalid input parameters.", "hformula_CheckUpdateArchive(db)");
         return 0;
     }
-    const bool openedHere = !db->IsOpen();
-    if (openedHere && !db->Open()) return 0;
-    const bool ok = CheckOpenArchive(*db);
-    if (openedHere && !db->Close()) return 0;
-    return ok ? 1 : 0;
+    return CheckAndUpgrade(*db, ArchiveFields()) ? 1 : 0;
 }
 
 int hformula_CheckUpdateArchive(CZotable* tables, int shortFormula, uint32_t dataId, int create) {
@@ -66,22 +58,21 @@ int hformula_CheckUpdateArchive(CZotable* tables, int shortFormula, uint32_t dat
     CZotable& set = tables != nullptr ? *tables : ownTables;
     Wdbase* db = set.Handle(Y_ARCHIVE);
 
-    uint32_t state = 0;
-    const bool exists = set.TmpOpen(db, state) != 0;
-    if (exists) set.TmpClose(db, state);
-    if (!exists && create == 1) {
-        std::string local;
-        Zo_LocalPath(local);
-        if (!db->SetPath(local.c_str()) || !CreateWithLayout(*db, ArchiveFields(), "hformula_ArchiveCreate"))
-            return 0;
+    // The archive lies in the local directory. It is looked for, and checked, as a file: the
+    // catalogue's index keys may name fields that only the upgrade brings.
+    std::string local;
+    Zo_LocalPath(local);
+    if (!db->IsOpen() && !db->SetPath(local.c_str())) return 0;
+    if (!db->IsOpen() && !db->Access(0)) {
+        if (create != 1 || !CreateWithLayout(*db, ArchiveFields(), "hformula_ArchiveCreate")) return 0;
         platform::Trace("\n%s Done.", "hformula_ArchiveCreate");
     }
-
-    const bool openedHere = !db->IsOpen();
-    if (openedHere && !set.Open(db)) return 0;
-    bool ok = CheckOpenArchive(*db);
-    if (ok && dataId != 0) ok = RewriteDataIds(*db, dataId);
-    if (openedHere && !db->Close()) ok = false;
+    bool ok = CheckAndUpgrade(*db, ArchiveFields());
+    if (ok && dataId != 0) {
+        const bool openedHere = !db->IsOpen();
+        ok = (!openedHere || set.Open(db)) && RewriteDataIds(*db, dataId);
+        if (openedHere && !db->Close()) ok = false;
+    }
     if (ok) AddCustomerIndexes(*db);
     return ok ? 1 : 0;
 }

@@ -27,12 +27,6 @@ bool CompleteDataSets(Wdbase& db, uint32_t dataId) {
     return db.Close() && ok;
 }
 
-bool CheckExisting(Wdbase& db) {
-    if (!db.Open()) return false;
-    const bool ok = StructureMatches(db, HistoryFields()) || UpgradeStructure(db, HistoryFields());
-    return db.Close() && ok;
-}
-
 }  // namespace
 
 int hformula_CheckUpdateHistory(int wideDescription, const std::string* directory, uint32_t dataId,
@@ -42,7 +36,7 @@ int hformula_CheckUpdateHistory(int wideDescription, const std::string* director
     if (!hformula_HistorySetDbPathAndName(&db, directory)) return 0;
     bool ok;
     if (db.Access(0)) {
-        ok = CheckExisting(db);
+        ok = CheckAndUpgrade(db, HistoryFields());
     } else {
         ok = create == 1 && CreateWithLayout(db, HistoryFields(), "hformula_HistoryCreateDB");
     }
