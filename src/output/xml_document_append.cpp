@@ -39,15 +39,22 @@ std::optional<off_t> LastTagStart(int fd, off_t size) {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-// Where the root's closing tag starts when the file ends with it (and white space only);
-// nullopt otherwise.
+// Where the root's closing tag starts when the file ends with it (and white space only), or
+// with the start of it that a crash left while writing it; nullopt otherwise.
 std::optional<off_t> ClosingTagOffset(int fd, off_t size, const std::string& closingTag) {
     const std::optional<off_t> last = LastTagStart(fd, size);
     if (!last) return std::nullopt;
     std::string tail;
     if (!ReadAt(fd, tail, size - *last, *last)) return std::nullopt;
-    if (tail.compare(0, closingTag.size(), closingTag) != 0 || !IsBlank(tail.substr(closingTag.size())))
-        return std::nullopt;
+    const bool whole =
+        tail.compare(0, closingTag.size(), closingTag) == 0 && IsBlank(tail.substr(closingTag.size()));
+    // Cut short: more of the tag than "</" (which any closing tag starts with), on a line of its
+    // own as the tag is written after the last record.
+    std::string before;
+    const bool cutShort = tail.size() > 2 && tail.size() < closingTag.size() &&
+                          closingTag.compare(0, tail.size(), tail) == 0 && *last > 0 &&
+                          ReadAt(fd, before, 1, *last - 1) && before == "\n";
+    if (!whole && !cutShort) return std::nullopt;
     return last;
 }
 
@@ -66,7 +73,8 @@ bool AppendBeforeClosingTag(int fd, const std::string& head, const std::string& 
     if (size == 0) {
         text = head + text;
     } else if (const std::optional<off_t> closing = ClosingTagOffset(fd, size, closingTag)) {
-        if (body.empty()) return true;  // already closed, nothing to add
+        // Already closed, nothing to add; a tag cut short is written whole again.
+        if (body.empty() && size - *closing >= static_cast<off_t>(closingTag.size())) return true;
         at = *closing;
     }
 

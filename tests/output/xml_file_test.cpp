@@ -143,19 +143,25 @@ TEST_F(XmlFileTest, DocumentCutShortKeepsWhatItHoldsAndGetsItsClosingTagBack) {
     const struct {
         const char* what;
         std::string held;
+        std::string kept;  // what stays before the new record
         bool parsesAfter;
     } cases[] = {
-        {"cut between records", kHistoryHead + "<R>1</R>\r\n", true},
-        {"cut inside the closing tag", kHistoryHead + "<R>1</R>\r\n</HIST", false},
-        {"cut inside a record", kHistoryHead + "<R>1</R>\r\n<R>2</", false},
+        {"cut between records", kHistoryHead + "<R>1</R>\r\n", kHistoryHead + "<R>1</R>\r\n", true},
+        // Only the root's closing tag is written on a line of its own after the last record.
+        {"cut inside the closing tag", kHistoryHead + "<R>1</R>\r\n</HIST", kHistoryHead + "<R>1</R>\r\n",
+         true},
+        {"cut inside a record", kHistoryHead + "<R>1</R>\r\n<R>2</", kHistoryHead + "<R>1</R>\r\n<R>2</",
+         false},
+        {"cut inside a record's last tag", kHistoryHead + "<R>1</R>\r\n</", kHistoryHead + "<R>1</R>\r\n</",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = Path();
         WriteFile(name, c.held);
         ASSERT_EQ(AddRecords(name, "<R>9</R>\r\n"), 1);
-        // Nothing that was there is overwritten: a torn record is left for a person to see.
-        EXPECT_EQ(ReadFile(name), c.held + "<R>9</R>\r\n</HISTORY>");
+        // Nothing of a record is overwritten: a torn record is left for a person to see.
+        EXPECT_EQ(ReadFile(name), c.kept + "<R>9</R>\r\n</HISTORY>");
         EXPECT_EQ(bool(WellFormed(name)), c.parsesAfter);
     }
 }
