@@ -93,13 +93,15 @@ bool DraftHistoryRecord(bool purge, const Zo_Formula& job, const Zo_DispenserDat
 bool AppendHistoryRecord(bool purge, const Zo_Formula& job, const Zo_DispenserData* dispenser,
                          double dispensedWeight) {
     Wdbase db;
-    if (!hformula_HistorySetDbPathAndName(&db, nullptr) || !db.Open()) return false;
-    RecordDraft draft;
-    std::string missing;
-    bool ok = DraftHistoryRecord(purge, job, dispenser, dispensedWeight, db.FieldLen("FRM"), draft) &&
-              draft.AppendTo(db, &missing) && db.Flush();
-    if (!missing.empty()) platform::Trace("\n%s: the table has no field %s.", kAppend, missing.c_str());
-    ok = db.Close() && ok;
+    bool ok = hformula_HistorySetDbPathAndName(&db, nullptr) && db.Open();
+    if (ok) {
+        RecordDraft draft;
+        std::string missing;
+        ok = DraftHistoryRecord(purge, job, dispenser, dispensedWeight, db.FieldLen("FRM"), draft) &&
+             draft.AppendTo(db, &missing) && db.Flush();
+        if (!missing.empty()) platform::Trace("\n%s: the table has no field %s.", kAppend, missing.c_str());
+        ok = db.Close() && ok;
+    }
     if (!ok) platform::Trace("\n%s ERROR in hformula_HistoryAddAndFillRecord.", kAppend);
     return ok;
 }
