@@ -1,6 +1,4 @@
 // Saving a job in the archive (or a table of its layout), and creating such a table.
-#include <cstring>
-
 #include "formula/zo_base_and_can.h"
 #include "output/hformula_fields.h"
 #include "output/hformula_store.h"
