@@ -268,12 +268,19 @@ TEST_F(ArchiveSaveTest, CreatingNeverEmptiesAnExistingTable) {
     EXPECT_EQ(hformula_ArchiveCreate(&db, kLocal), 0);
     EXPECT_EQ(Archive().size(), 1u);
 
+    // A table of the archive's layout elsewhere, bound by its user (the leftover batches).
     Wdbase fresh;
-    fresh.SetFiles(nullptr, "FRMINV", 0, nullptr, nullptr);
+    fresh.SetFiles(nullptr, "FRMINV", 1, std::vector<const char*>{"FRMINV"}.data(),
+                   std::vector<const char*>{"ID"}.data());
     ASSERT_EQ(hformula_ArchiveCreate(&fresh, kLocal), 1);
-    ASSERT_TRUE(fresh.Open());
-    EXPECT_EQ(fresh.FieldCount(), ArchiveFields().size());
-    EXPECT_EQ(fresh.RecCount(), 0);
+    Zo_Formula job = SampleJob();
+    ASSERT_EQ(hformula_SaveInArchive(&job, &fresh, 0, nullptr), 1);
+    ASSERT_EQ(hformula_SaveInArchive(&job, &fresh, 0, nullptr), 1);
+    EXPECT_FALSE(fresh.IsOpen());
+    const auto records = ReadRecords(kLocal, "FRMINV");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1][1], "    2");
+    EXPECT_EQ(records[1].size(), static_cast<size_t>(ArchiveFields().size()) + 1);
 }
 
 }  // namespace
