@@ -116,12 +116,12 @@ TEST_F(FormulaJobTest, TheResizedFrameCarriesTheJobsUnitsInForce) {
 
 TEST_F(FormulaJobTest, TheOtherFormulasOfAJobAreResizedAlike) {
     Zo_Formula job;
-    HFormula::AcceptExtAdditive = 1;
-    ASSERT_EQ(ReadText(job,
-                       "@UNT   1.0000  1.0000  \n@FRM   #0   \"1,10\" 1000.0000  \n@CNX   \"2,4\" \n"
-                       "@CNC   \"3,8\" \n@FRA   #5 \"Hardener\" \"0.5\" \n"),
-              1);
+    HFormula::AcceptExtAdditive = 1;  // external additives are read only when asked for
+    const int read = ReadText(job,
+                              "@UNT   1.0000  1.0000  \n@FRM   #0   \"1,10\" 1000.0000  \n@CNX   \"2,4\" \n"
+                              "@CNC   \"3,8\" \n@FRA   #5 \"Hardener\" \"0.5\" \n");
     HFormula::AcceptExtAdditive = 0;
+    ASSERT_EQ(read, 1);
     ASSERT_EQ(job.SetBaseAndCan(PlainBase(1, 500.0)), 1);
 
     Zo_Frm frame;
