@@ -1,0 +1,14 @@
+#pragma once
+// Where the customer register lies: a stored directory ("c:\wuser\" unless ZO_CUSTOMERDIR names
+// another), mapped to the host only when a file is touched.
+#include <string>
+
+// The table's name, without extension (the store adds ".DBF").
+inline constexpr char kCustomerTableName[] = "CUSTOMER";
+
+// The stored directory of the customer table, ending with a separator. $ZO_CUSTOMERDIR when it
+// is set to something other than blanks, else "c:\wuser\".
+std::string CustomerDirectory();
+
+// The stored path of the customer table file in that directory (which need not exist).
+std::string CustomerTableFile();
