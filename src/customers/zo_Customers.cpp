@@ -5,7 +5,7 @@
 #include <set>
 
 #include "common/zo_text.h"
-#include "customers/customer_directory.h"
+#include "customers/customer_table.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/trace.h"
@@ -21,12 +21,6 @@ constexpr int kIndexCount = 3;
 constexpr int kById = 1;
 constexpr int kBySurname = 2;
 constexpr int kByNames = 3;
-
-constexpr WDBASE_FIELD kFields[] = {
-    {"ID", 'C', 5, 0, 0},       {"SURNAME", 'C', 35, 0, 0}, {"FIRSTNAME", 'C', 35, 0, 0},
-    {"ADDRESS", 'C', 45, 0, 0}, {"ZIPCODE", 'C', 15, 0, 0}, {"CITY", 'C', 25, 0, 0},
-    {"EMAIL", 'C', 35, 0, 0},   {"PHONE", 'C', 25, 0, 0},   {"", 0, 0, 0, 0},
-};
 
 // Texts are read with at most this many characters.
 constexpr size_t kTextMax = 80;
@@ -87,7 +81,7 @@ int zo_CustomerDataManager::OpenCustomerDb() {
     // a register that exists but failed to open must never be traded for an empty one. The
     // store puts a new table in place whole, so a creation cut short leaves no table, never
     // half of one.
-    if (!m_CustomersDb.Access(0) && !m_CustomersDb.CreateDb(kFields)) {
+    if (!m_CustomersDb.Access(0) && !m_CustomersDb.CreateDb(kCustomerFields)) {
         platform::Trace("\n%s ERROR in m_CustomersDb.CreateDb.", kSource);
         return 0;
     }

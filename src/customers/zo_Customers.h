@@ -1,6 +1,6 @@
 #pragma once
 // The shop's customer register: the table CUSTOMER in the customer directory
-// (customer_directory.h), made when missing. A job names its customer by id; the archive of
+// (customer_table.h), made when missing. A job names its customer by id; the archive of
 // the shop's own formulas keeps copies of the customer's name and address, which
 // UpdateArchiveCustomers refreshes.
 //
@@ -53,6 +53,9 @@ class zo_CustomerDataManager {
     // else every record from its customer's register entry. 1 when done; 0 when the register
     // or the archive cannot be opened or a record could not be written.
     int UpdateArchiveCustomers(zo_CustomerData* c);
+
+    // Whether the register's table is open (it opens on construction).
+    bool IsOpen() const { return m_CustomersDb.IsOpen() != 0; }
 
   private:
     // 3 already open, 1 opened with customers, 2 opened empty, 0 failed (traced).

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "customer_fixture.h"
-#include "customers/customer_directory.h"
+#include "customers/customer_table.h"
 #include "customers/zo_Customers.h"
 #include "store/wdbase.h"
 #include "support/file_bytes.h"

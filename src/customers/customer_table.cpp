@@ -1,4 +1,6 @@
-#include "customers/customer_directory.h"
+#include "customers/customer_table.h"
+
+#include <cstring>
 
 #include "common/zo_text.h"
 #include "platform/env.h"
@@ -8,6 +10,19 @@ namespace {
 constexpr char kDefaultCustomerDir[] = "c:\\wuser\\";
 
 }  // namespace
+
+const WDBASE_FIELD kCustomerFields[] = {
+    {"ID", 'C', 5, 0, 0},       {"SURNAME", 'C', 35, 0, 0}, {"FIRSTNAME", 'C', 35, 0, 0},
+    {"ADDRESS", 'C', 45, 0, 0}, {"ZIPCODE", 'C', 15, 0, 0}, {"CITY", 'C', 25, 0, 0},
+    {"EMAIL", 'C', 35, 0, 0},   {"PHONE", 'C', 25, 0, 0},   {"", 0, 0, 0, 0},
+};
+
+int CustomerFieldLength(const char* name) {
+    for (const WDBASE_FIELD* field = kCustomerFields; field->name[0] != '\0'; ++field) {
+        if (std::strcmp(field->name, name) == 0) return field->length;
+    }
+    return 0;
+}
 
 std::string CustomerDirectory() {
     std::string dir = platform::GetEnvOr("ZO_CUSTOMERDIR", "");
