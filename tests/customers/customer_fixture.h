@@ -3,9 +3,12 @@
 // (C:\WUSER\, below ZO_ROOT), and a short way to write customers.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "customers/customer_data.h"
+#include "customers/zo_Customers.h"
 #include "support/dataset_builder.h"
 #include "support/scoped_env.h"
 
@@ -27,6 +30,15 @@ inline zo_CustomerData Customer(std::string surname, std::string firstname, std:
     c.m_sCity = std::move(city);
     c.m_sPhone = std::move(phone);
     return c;
+}
+
+// Registers a customer for each (surname, first name), in order.
+inline void Register(zo_CustomerDataManager& customers,
+                     std::initializer_list<std::pair<const char*, const char*>> names) {
+    for (const auto& [surname, firstname] : names) {
+        zo_CustomerData c = Customer(surname, firstname);
+        ASSERT_EQ(customers.AddNewCustomer(c), 0) << surname << " " << firstname;
+    }
 }
 
 }  // namespace customers_test

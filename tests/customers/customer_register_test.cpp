@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using customers_test::Customer;
 using customers_test::CustomerTest;
+using customers_test::Register;
 using testing::ElementsAre;
 using testing_support::ScopedEnv;
 
@@ -192,14 +193,11 @@ TEST_F(CustomerTest, AllCustomersAreAppendedInTheOrderTheyWereRegistered) {
 
 TEST_F(CustomerTest, SurnameListStartsEmptyAndHoldsEachSurnameOnceInOrder) {
     zo_CustomerDataManager customers;
-    for (auto [surname, firstname] : {std::pair{"Verdi", "Anna"},
-                                      {"Bianchi", "Luca"},
-                                      {"Verdi", "Marco"},
-                                      {"Alberti", "Sara"},
-                                      {"Bianchi", "Luca"}}) {
-        zo_CustomerData c = Customer(surname, firstname);
-        ASSERT_EQ(customers.AddNewCustomer(c), 0);
-    }
+    Register(customers, {{"Verdi", "Anna"},
+                         {"Bianchi", "Luca"},
+                         {"Verdi", "Marco"},
+                         {"Alberti", "Sara"},
+                         {"Bianchi", "Luca"}});
     std::vector<std::string> list = {"stale"};
     ASSERT_EQ(customers.GetSurnameList(list), 1);
     EXPECT_THAT(list, ElementsAre("Alberti", "Bianchi", "Verdi"));
@@ -209,15 +207,12 @@ TEST_F(CustomerTest, SurnameListStartsEmptyAndHoldsEachSurnameOnceInOrder) {
 
 TEST_F(CustomerTest, FirstnameListAccumulatesWithoutDuplicatesWhateverTheSurnameCase) {
     zo_CustomerDataManager customers;
-    for (auto [surname, firstname] : {std::pair{"ROSSI", "MARIO"},
-                                      {"ROSSI", "ANNA"},
-                                      {"Rossi", "Luca"},
-                                      {"ROSSINI", "Gioacchino"},
-                                      {"ROSSI", "MARIO"},
-                                      {"Verdi", "Pia"}}) {
-        zo_CustomerData c = Customer(surname, firstname);
-        ASSERT_EQ(customers.AddNewCustomer(c), 0);
-    }
+    Register(customers, {{"ROSSI", "MARIO"},
+                         {"ROSSI", "ANNA"},
+                         {"Rossi", "Luca"},
+                         {"ROSSINI", "Gioacchino"},
+                         {"ROSSI", "MARIO"},
+                         {"Verdi", "Pia"}});
     std::vector<std::string> list = {"Kept"};
     ASSERT_EQ(customers.GetFirstnameList("rossi", list), 1);
     EXPECT_THAT(list, ElementsAre("Kept", "MARIO", "ANNA", "Luca"));
@@ -231,11 +226,7 @@ TEST_F(CustomerTest, FirstnameListAccumulatesWithoutDuplicatesWhateverTheSurname
 
 TEST_F(CustomerTest, MultipleCustomerMeansTwoWithExactlyTheSameNames) {
     zo_CustomerDataManager customers;
-    for (auto [surname, firstname] :
-         {std::pair{"Rossi", "Mario"}, {"Rossi", "Maria"}, {"Rossi", "Mario"}, {"Rossi", "Marion"}}) {
-        zo_CustomerData c = Customer(surname, firstname);
-        ASSERT_EQ(customers.AddNewCustomer(c), 0);
-    }
+    Register(customers, {{"Rossi", "Mario"}, {"Rossi", "Maria"}, {"Rossi", "Mario"}, {"Rossi", "Marion"}});
     EXPECT_TRUE(customers.IsMultipleCustomer("Rossi", "Mario"));
     EXPECT_FALSE(customers.IsMultipleCustomer("Rossi", "Maria"));   // the next record is another Rossi
     EXPECT_FALSE(customers.IsMultipleCustomer("Rossi", "Marion"));  // the last record
