@@ -40,6 +40,7 @@ class TestJob : public Zo_Formula {
     using HFormula::m_sCan;
     using HFormula::m_sCir;
     using HFormula::m_sClr;
+    using HFormula::m_sFrg;
     using HFormula::m_sFrm;
     using HFormula::m_sFrt;
     using HFormula::m_SlaveId;
