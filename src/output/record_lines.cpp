@@ -12,6 +12,8 @@ std::string Escaped(const std::string& text) {
     return Zo_TranslateStringForXml(text, out);
 }
 
+std::string Line(const char* tag, const std::string& content) { return Zo_htmltag::str(tag, content); }
+
 std::string Child(const char* name, const std::string& content) {
     return std::string("<") + name + ">" + content + "</" + name + ">";
 }
@@ -21,7 +23,7 @@ std::string CanLine(int32_t id, const std::string& descr, double nomQ, int canWe
     content += Child("DSC", Escaped(descr));
     content += Child("NOMQ", FormatC("%.4lf", nomQ));
     content += Child("WGH", canWeight ? "1" : "0");
-    return Zo_htmltag::str("<CAN>", content);
+    return Line("<CAN>", content);
 }
 
 bool Put(std::FILE* file, const std::string& text) {

@@ -13,6 +13,9 @@ namespace record_lines {
 // bytes blanked (Zo_TranslateStringForXml).
 std::string Escaped(const std::string& text);
 
+// One line of a record: `tag`, the content, the closing tag and "\r\n" (Zo_htmltag::str).
+std::string Line(const char* tag, const std::string& content);
+
 // "<NAME>content</NAME>": a child element inside one line of a record.
 std::string Child(const char* name, const std::string& content);
 

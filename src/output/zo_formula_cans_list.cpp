@@ -3,7 +3,6 @@
 #include <string>
 
 #include "formula/record_fields.h"
-#include "job/job_side_records.h"
 #include "output/lookup_tables.h"
 #include "output/record_lines.h"
 #include "output/zo_formula.h"

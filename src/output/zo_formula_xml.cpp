@@ -3,7 +3,6 @@
 
 #include "formula/c_format.h"
 #include "job/job_side_records.h"
-#include "output/html_tag.h"
 #include "output/record_lines.h"
 #include "output/zo_formula.h"
 #include "platform/clock.h"
@@ -12,6 +11,7 @@
 namespace {
 
 using record_lines::Escaped;
+using record_lines::Line;
 
 // "(text)" escaped.
 std::string Field(const std::string& text) { return "(" + Escaped(text) + ")"; }
@@ -20,8 +20,6 @@ std::string FieldIfAny(const std::string& text) { return text.empty() ? "" : Fie
 // "(#id)", nothing for no id.
 std::string IdField(int32_t id) { return id > 0 ? FormatC("(#%ld)", static_cast<long>(id)) : ""; }
 std::string Flag(int flag) { return flag ? "($1$)" : "($0$)"; }
-
-std::string Line(const char* tag, const std::string& content) { return Zo_htmltag::str(tag, content); }
 
 }  // namespace
 

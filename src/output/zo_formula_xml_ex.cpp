@@ -5,9 +5,7 @@
 #include <string>
 
 #include "formula/c_format.h"
-#include "formula/record_fields.h"
 #include "job/job_side_records.h"
-#include "output/html_tag.h"
 #include "output/lookup_tables.h"
 #include "output/record_lines.h"
 #include "output/zo_formula.h"
@@ -20,10 +18,10 @@ namespace {
 using record_lines::Child;
 using record_lines::DosedFormula;
 using record_lines::Escaped;
+using record_lines::Line;
 
 constexpr double kLeastColorimetry = 0.01;
 
-std::string Line(const char* tag, const std::string& content) { return Zo_htmltag::str(tag, content); }
 std::string Number(int32_t value) { return FormatC("%ld", static_cast<long>(value)); }
 std::string FlagText(int flag) { return flag ? "1" : "0"; }
 
