@@ -23,15 +23,17 @@ std::string CacheDirectory() {
     return dir;
 }
 
-// A name that stays one level below its parent: not empty, not ".", no "..", no separator.
-bool IsOneLevel(std::string_view name) {
-    return !name.empty() && name != "." && name.find("..") == std::string_view::npos &&
-           name.find_first_of("\\/") == std::string_view::npos;
+// Text that cannot climb or split a level: no "..", no separator.
+bool StaysInPlace(std::string_view text) {
+    return text.find("..") == std::string_view::npos && text.find_first_of("\\/") == std::string_view::npos;
 }
+
+// A name that is one level below its parent.
+bool IsOneLevel(std::string_view name) { return !name.empty() && name != "." && StaysInPlace(name); }
 
 // "SRV\3\4567805" for server SRV and data-id text "3014567805"; empty when refused.
 std::string DataSetLevels(std::string_view server, std::string_view idText) {
-    if (idText.size() < 4) return "";
+    if (idText.size() < 4 || !StaysInPlace(idText)) return "";
     const std::string_view first = idText.substr(0, 1);
     const std::string_view rest = idText.substr(3);
     if (!IsOneLevel(server) || !IsOneLevel(first) || !IsOneLevel(rest)) return "";
