@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formula/c_format.h"
 #include "store/dbf/xbase_number.h"
 #include "store/wdbase.h"
 
@@ -45,7 +46,9 @@ bool WriteNumber(Wdbase& db, int field, std::string_view text) {
     const int length = db.FieldLen(field), decimals = db.FieldDec(field);
     if (SignificantDecimals(text) > decimals) return false;
     const double value = store::ParseNumber(text);
-    if (store::FormatNumber(value, length, decimals).find('*') != std::string::npos) return false;
+    // Printed with the field's decimals, as the field will hold it; the store would drop the
+    // decimals of a number too wide for them rather than refuse it.
+    if (FormatC("%.*f", decimals, value).size() > static_cast<size_t>(length)) return false;
     if (decimals == 0 && value >= INT32_MIN && value <= INT32_MAX) {
         return db.WriteLong(field, static_cast<int32_t>(value)) != 0;
     }
