@@ -16,16 +16,18 @@ namespace dataset_test {
 constexpr const char* kDataDir = "C:\\GDATA\\01\\";
 
 // Products 1 "Interior" (P1: sub-products 1 "Matt" in S1, 2 "Silk" in S2) and 2 "Facade" (P2:
-// sub-product 1 "Smooth" in S1); bases, colorants and cans 1 and 2.
-inline void AddProductsAndOwners(testing_support::DatasetBuilder& data) {
-    data.Table(Y_PRODUCTS)
-        .Row({{"ID", 1}, {"CODE", "INT"}, {"DESCR", "Interior"}, {"PATH", "P1"}})
+// sub-product 1 "Smooth" in S1); bases, colorants and cans 1 and 2. Returns the products table,
+// for more rows.
+inline testing_support::TableBuilder& AddProductsAndOwners(testing_support::DatasetBuilder& data) {
+    testing_support::TableBuilder& products = data.Table(Y_PRODUCTS);
+    products.Row({{"ID", 1}, {"CODE", "INT"}, {"DESCR", "Interior"}, {"PATH", "P1"}})
         .Row({{"ID", 2}, {"CODE", "FAC"}, {"DESCR", "Facade"}, {"PATH", "P2"}});
     data.ProductTable(Y_SUBPRODS, "P1")
         .Row({{"ID", 1}, {"DESCR", "Matt"}, {"PATH", "S1"}})
         .Row({{"ID", 2}, {"DESCR", "Silk"}, {"PATH", "S2"}});
     data.ProductTable(Y_SUBPRODS, "P2").Row({{"ID", 1}, {"DESCR", "Smooth"}, {"PATH", "S1"}});
     for (ZOSPEC owner : {Y_BASES, Y_CNTS, Y_CANS}) data.Table(owner).Row({{"ID", 1}}).Row({{"ID", 2}});
+    return products;
 }
 
 // The values of `field` (without blanks around them) in the records of the table in `dir`, in
