@@ -61,14 +61,16 @@ int CleanBarcodes(CZotableEx& tables, const std::set<int32_t>& bases, const std:
     const std::optional<ProductTree> products = ProductTree::Read(tables);
     if (!products || !products->HasSubproductTables()) return 0;
     FormulaLookup formulas(tables);
-    const bool ok = PurgeRecords(*tables.Handle(Y_TBLCODE), kByProductIndex, [&](Wdbase& code) {
-        const int32_t product = code.ReadLong("PROD_ID"), subproduct = code.ReadLong("SUBP_ID");
-        if (bases.count(code.ReadLong("BASE_ID")) == 0 || cans.count(code.ReadLong("CAN_ID")) == 0 ||
-            !products->Holds(product, subproduct)) {
-            return RecordVerdict::kDelete;
-        }
-        return formulas.Find(product, subproduct, code.ReadLong("FRM_ID"));
-    });
+    const bool ok = PurgeRecords(
+        *tables.Handle(Y_TBLCODE), kByProductIndex, {"PROD_ID", "SUBP_ID", "BASE_ID", "CAN_ID", "FRM_ID"},
+        [&](Wdbase& code) {
+            const int32_t product = code.ReadLong("PROD_ID"), subproduct = code.ReadLong("SUBP_ID");
+            if (bases.count(code.ReadLong("BASE_ID")) == 0 || cans.count(code.ReadLong("CAN_ID")) == 0 ||
+                !products->Holds(product, subproduct)) {
+                return RecordVerdict::kDelete;
+            }
+            return formulas.Find(product, subproduct, code.ReadLong("FRM_ID"));
+        });
     return ok ? 1 : 0;
 }
 

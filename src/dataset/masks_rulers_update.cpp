@@ -46,7 +46,7 @@ bool CleanTable(CZotableEx& tables, ZOSPEC spec, const char* typeField, const ch
                 const Owners& owners) {
     const TableOpening opening = OpenTable(tables, spec);
     if (opening != TableOpening::kOpened) return opening == TableOpening::kMissing;
-    const bool ok = PurgeRecords(*tables.Handle(spec), 0, [&](Wdbase& db) {
+    const bool ok = PurgeRecords(*tables.Handle(spec), 0, {typeField, idField}, [&](Wdbase& db) {
         const std::set<int32_t>* ids = owners.OfType(db.Read(typeField, 1, 1), withCans);
         return ids == nullptr || ids->count(db.ReadLong(idField)) != 0 ? RecordVerdict::kKeep
                                                                        : RecordVerdict::kDelete;

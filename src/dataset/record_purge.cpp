@@ -25,7 +25,11 @@ class TableLock {
 
 }  // namespace
 
-bool PurgeRecords(Wdbase& db, int index, const std::function<RecordVerdict(Wdbase&)>& judge) {
+bool PurgeRecords(Wdbase& db, int index, std::initializer_list<const char*> fields,
+                  const std::function<RecordVerdict(Wdbase&)>& judge) {
+    for (const char* field : fields) {
+        if (db.FieldNo(field) < 1) return false;
+    }
     TableLock lock(db);
     if (!lock.held() || !db.SelectIdx(index)) return false;
     std::vector<int32_t> doomed;

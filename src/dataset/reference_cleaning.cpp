@@ -44,7 +44,7 @@ int CleanOwnedTables(CZotableEx* tables, platform::ProgressSink* progress,
     for (const OwnedTable& table : cleaned) {
         if (!ok) break;
         const std::set<int32_t>& owners = references->owners.at(table.owner);
-        ok = PurgeRecords(*tables->Handle(table.spec), 0, [&](Wdbase& db) {
+        ok = PurgeRecords(*tables->Handle(table.spec), 0, {table.ownerField}, [&](Wdbase& db) {
             const int32_t owner = db.ReadLong(table.ownerField);
             const bool owned = (table.keepsMinusOne && owner == -1) || owners.count(owner) != 0;
             const bool placed =
