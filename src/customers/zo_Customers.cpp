@@ -6,7 +6,6 @@
 
 #include "common/zo_text.h"
 #include "customers/customer_table.h"
-#include "output/archive_customers.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/trace.h"
@@ -48,11 +47,6 @@ std::string Trimmed(std::string text) {
     Zo_StringTrim(&text, kZoWhiteSpace);
     return text;
 }
-
-// The archive check lies below the register: a program that has the register hands it the
-// refresh of the archive's customer texts when it starts.
-int RefreshArchiveFromRegister() { return zo_CustomerDataManager().UpdateArchiveCustomers(nullptr); }
-const bool kArchiveRefreshInstalled = (SetArchiveCustomersRefresh(RefreshArchiveFromRegister), true);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Checking and upgrading the archive: its layout, its place in the catalogue, its data ids.
-#include "output/archive_customers.h"
+#include "customers/zo_Customers.h"
 #include "output/hformula_fields.h"
 #include "output/hformula_store.h"
 #include "output/hformula_values.h"
@@ -29,7 +29,7 @@ void AddCustomerIndexes(Wdbase& db) {
         entry.idx_count = 8;
     }
     if (!db.IsOpen()) db.SetFiles(&entry);
-    if (customersIndexed) RefreshArchiveCustomers();
+    if (customersIndexed) zo_CustomerDataManager().UpdateArchiveCustomers(nullptr);
 }
 
 // Every record of the open table `db` gets `dataId`.

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "output/archive_customers.h"
 #include "output/hformula_fields.h"
 #include "output/hformula_store.h"
 #include "output/job_store_fixture.h"
@@ -86,12 +85,8 @@ TEST_F(ArchiveCheckTest, ADataIdBecomesEveryRecords) {
     for (const auto& record : ReadRecords(kLocal, "archive")) EXPECT_EQ(record[3], "         1");
 }
 
-int g_refreshes = 0;
-int CountRefresh() { return ++g_refreshes; }
-
 // What one run of a program does to the catalogue.
 bool CatalogueGainsCustomerIndexesOnce(const std::string& localDir) {
-    SetArchiveCustomersRefresh(CountRefresh);
     const YTABLE& entry = *ZoGetFileInfo(Y_ARCHIVE);
     if (entry.idx_count != 6) return false;
     CZotable tables;
@@ -106,11 +101,11 @@ bool CatalogueGainsCustomerIndexesOnce(const std::string& localDir) {
     Wdbase* db = tables.Handle(Y_ARCHIVE);
     const bool bound = db->GetIdxCount() == 8 && tables.Open(db) && db->SelectIdx(8);
     db->Close();
-    return indexed && bound && g_refreshes == 1 && std::filesystem::exists(localDir + "/ARC_CID.NTX") &&
+    return indexed && bound && std::filesystem::exists(localDir + "/ARC_CID.NTX") &&
            std::filesystem::exists(localDir + "/ARC_CUS.NTX");
 }
 
-TEST_F(ArchiveCheckTest, TheCatalogueGainsTheCustomerIndexesAndTheCustomersAreRefreshedOnce) {
+TEST_F(ArchiveCheckTest, TheCatalogueGainsTheCustomerIndexesOnce) {
     // The catalogue is process-wide: a fresh run of this program sees it as a program starts.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(_exit(CatalogueGainsCustomerIndexesOnce(ws_.Host(kLocal)) ? 0 : 1),
