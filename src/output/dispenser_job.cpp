@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dictionary/table_set_ex.h"
-
 namespace {
 
 std::string DataSetName(const Zo_Formula& job) {
@@ -59,21 +57,23 @@ bool LoadDispenserJob(const std::string& path, uint32_t dataId, Zo_Formula* job,
     return loaded;
 }
 
+bool WriteDispenserRecord(Zo_Formula* job, std::FILE* stream, bool elementRecord) {
+    // Without tables of the caller's the writers look the codes up in the job's own data set,
+    // product and sub-product.
+    const int written =
+        elementRecord
+            ? job->WriteXMLEx(stream, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, nullptr, 0.0)
+            : job->WriteXML(stream, nullptr, nullptr, nullptr, nullptr, nullptr, 0.0);
+    return written == 1;
+}
+
 bool AppendDispenserRecord(Zo_Formula* job, Zo_XmlFile* document, bool elementRecord, std::string* error) {
     std::FILE* stream = document->GetFileHandle();
     if (stream == nullptr) {
         *error = "cannot open the document " + document->GetFileName();
         return false;
     }
-    // The tables stand on the job's records, where the element record finds their codes.
-    CZotableEx tables;
-    job->Defrieze(&tables);
-    const int written =
-        elementRecord
-            ? job->WriteXMLEx(stream, nullptr, nullptr, nullptr, nullptr, &tables, true, false, nullptr, 0.0)
-            : job->WriteXML(stream, nullptr, nullptr, nullptr, nullptr, &tables, 0.0);
-    tables.CloseAll();
-    if (!written) {
+    if (!WriteDispenserRecord(job, stream, elementRecord)) {
         document->CloseFileHandle();
         *error = "the job has no dosed formula to write";
         return false;

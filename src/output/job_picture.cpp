@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kInk = 0x202020;      // text
 constexpr uint32_t kQuiet = 0x707070;    // secondary text, outlines
 constexpr uint32_t kNeutral = 0xD8D8D8;  // what has no colour of its own
-constexpr int kWidth = 620;
+constexpr int kWidth = 680;
 constexpr int kMargin = 20;
 constexpr int kSwatchTop = 80, kSwatchSize = 140;
 constexpr int kCanLeft = 190, kCanWidth = 100, kCanHeight = 130, kLidHeight = 10;
@@ -56,7 +56,7 @@ void DrawFacts(const JobSummary& s, platform::Canvas* canvas) {
         {"Name", s.colour_name},
         {"Card", s.colour_card},
         {"Base", JoinNonEmpty(s.base_name, s.base_code.empty() ? "" : "(" + s.base_code + ")", " ")},
-        {"Can", JoinNonEmpty(s.can_name, AmountText(s.can_size) + " " + s.can_unit, " = ")},
+        {"Can", CanText(s)},
     };
     int y = kSwatchTop;
     for (const auto& [label, value] : facts) {

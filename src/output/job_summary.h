@@ -35,6 +35,9 @@ struct JobSummary {
 // pumps.
 std::string AmountText(double amount);
 
+// The can as a shop names it with its content: "2.5 l (2500 ml)".
+std::string CanText(const JobSummary& summary);
+
 // `a` and `b` with `between` them, or the one that is not empty: how the summary's texts are
 // put side by side where a record may lack one of them.
 std::string JoinNonEmpty(const std::string& a, const std::string& b, const char* between);
