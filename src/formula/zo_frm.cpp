@@ -1,5 +1,10 @@
 #include "formula/zo_frm.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "formula/quantity_text.h"
 #include "formula/record_fields.h"
 #include "formula/zo_base_and_can.h"
 #include "store/wdbase.h"
@@ -31,23 +36,79 @@ int Zo_Frm::resize(const Zo_BaseAndCan& bc) {
     const bool weight_can = bc.CanWeight != 0;
     if (weight_frame != weight_can && !(bc.Fill_Q > 0.0 && bc.Fill_W > 0.0)) return 0;
 
+    // The steps run on a copy: a frame whose last step fails (no can size of its own) must not
+    // come back half converted, in the can's weight mode but for its old size.
+    Zo_Frm resized(*this);
     if (!weight_frame && weight_can) {
-        resize(bc.Fill_Q, CustomOr(bc.Fill_WC, bc.Fill_W), kResizeDecimals, kResizeExponentForm);
-        m_CanWeight0 = 1;
+        resized.resize(bc.Fill_Q, CustomOr(bc.Fill_WC, bc.Fill_W), kResizeDecimals, kResizeExponentForm);
+        resized.m_CanWeight0 = 1;
     } else if (weight_frame && !weight_can) {
-        resize(CustomOr(bc.Fill_WC, bc.Fill_W), CustomOr(bc.Fill_QC, bc.Fill_Q), kResizeDecimals,
-               kResizeExponentForm);
-        m_CanWeight0 = 0;
+        resized.resize(CustomOr(bc.Fill_WC, bc.Fill_W), CustomOr(bc.Fill_QC, bc.Fill_Q), kResizeDecimals,
+                       kResizeExponentForm);
+        resized.m_CanWeight0 = 0;
     }
     if (bc.CanId != 0) {
         const double custom_fill = weight_can ? bc.Fill_WC : bc.Fill_QC;
         if (custom_fill > 0.0) {
-            resize(custom_fill, weight_can ? bc.Fill_W : bc.Fill_Q, kResizeDecimals, kResizeExponentForm);
+            resized.resize(custom_fill, weight_can ? bc.Fill_W : bc.Fill_Q, kResizeDecimals,
+                           kResizeExponentForm);
         }
     }
-    if (!resize(m_Nom_Q0, bc.Nom_Q, kResizeDecimals, kResizeExponentForm)) return 0;
-    m_Nom_Q0 = bc.Nom_Q;
+    if (!resized.resize(m_Nom_Q0, bc.Nom_Q, kResizeDecimals, kResizeExponentForm)) return 0;
+    resized.m_Nom_Q0 = bc.Nom_Q;
+    *this = std::move(resized);
     return 1;
+}
+
+bool Zo_Frm::WrittenForSameCan(const Zo_Frm& other) const {
+    return m_CanWeight0 == other.m_CanWeight0 && m_Nom_Q0 == other.m_Nom_Q0;
+}
+
+bool Zo_Frm::RewriteMerged(const std::vector<FormulaPair>& pairs, double floor) {
+    yformula merged;
+    for (const FormulaPair& pair : pairs) {
+        if (!(pair.quantity > floor)) continue;
+        if (!merged.add(pair.id, pair.quantity, DecimalsNeeded(pair.quantity), false)) return false;
+    }
+    text_ = merged.get();
+    return true;
+}
+
+Zo_Frm& Zo_Frm::operator+=(const Zo_Frm& other) {
+    if (other.IsEmpty()) return *this;
+    if (IsEmpty()) return *this = other;
+    if (!WrittenForSameCan(other)) return *this;
+    std::vector<FormulaPair> sum;
+    std::vector<FormulaPair> added;
+    // A text that cannot be read cannot be merged: the frame stays as it is.
+    if (ReadFormulaPairs(text_, &sum) < 0 || ReadFormulaPairs(other.text_, &added) < 0) return *this;
+    for (const FormulaPair& pair : added) {
+        const auto same = std::find_if(sum.begin(), sum.end(),
+                                       [&](const FormulaPair& entry) { return entry.id == pair.id; });
+        if (same != sum.end()) {
+            same->quantity += pair.quantity;
+        } else {
+            sum.push_back(pair);
+        }
+    }
+    RewriteMerged(sum, -std::numeric_limits<double>::infinity());
+    return *this;
+}
+
+Zo_Frm& Zo_Frm::operator-=(const Zo_Frm& other) {
+    // What falls to a ten-thousandth or below is no longer dosable: the colorant goes.
+    constexpr double kSmallestKept = 0.0001;
+    if (other.IsEmpty() || IsEmpty() || !WrittenForSameCan(other)) return *this;
+    std::vector<FormulaPair> rest;
+    std::vector<FormulaPair> taken;
+    if (ReadFormulaPairs(text_, &rest) < 0 || ReadFormulaPairs(other.text_, &taken) < 0) return *this;
+    for (const FormulaPair& pair : taken) {
+        for (FormulaPair& entry : rest) {
+            if (entry.id == pair.id) entry.quantity -= pair.quantity;
+        }
+    }
+    RewriteMerged(rest, kSmallestKept);
+    return *this;
 }
 
 int Zo_Frm::read(CZotable& tables, ZOSPEC spec) {

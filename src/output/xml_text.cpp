@@ -2,6 +2,15 @@
 
 #include "platform/code_page.h"
 
+namespace {
+
+bool IsForbiddenControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+}
+
+}  // namespace
+
 std::string& Zo_TranslateStringForXml(const std::string& text, std::string& out) {
     out.clear();
     out.reserve(text.size());
@@ -23,7 +32,10 @@ std::string& Zo_TranslateStringForXml(const std::string& text, std::string& out)
                 out += "&#x3e;";
                 break;
             default:
-                out += c;
+                // XML 1.0 admits no control character but tab, line feed and carriage return,
+                // not even as a reference: one stray byte would make the whole document
+                // unreadable to the dispenser. A blank keeps the text's length and layout.
+                out += IsForbiddenControl(c) ? ' ' : c;
         }
     }
     return out;

@@ -3,8 +3,10 @@
 // and the encoding name the documents declare for the workstation's code page.
 #include <string>
 
-// `out` := `text` with each of " & ' < > replaced by its character reference ("&#x22;" ...);
-// every other byte (8-bit code-page bytes included) is copied. A null `text` gives "".
+// `out` := `text` with each of " & ' < > replaced by its character reference ("&#x22;" ...)
+// and each control byte that XML forbids (below 0x20, except tab, line feed and carriage
+// return) by a blank; every other byte (8-bit code-page bytes included) is copied. A null
+// `text` gives "".
 std::string& Zo_TranslateStringForXml(const char* text, std::string& out);
 std::string& Zo_TranslateStringForXml(const std::string& text, std::string& out);
 

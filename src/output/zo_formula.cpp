@@ -52,19 +52,26 @@ int Zo_Formula::SetYBas(const Zo_Base& base) {
     return 1;
 }
 
-int Zo_Formula::SetYCan(const Zo_Can& can) {
-    if (CanChangeRefused(m_sFrm, Fill_QC, Fill_WC, can.CanId)) return 0;
+void Zo_Formula::StoreCan(const Zo_Can& can) {
     m_sCan = can.CanDescr;
     m_CanId = can.CanId;
     m_NomQ = can.Nom_Q;
     m_CanWeight = can.CanWeight;
+}
+
+int Zo_Formula::SetYCan(const Zo_Can& can) {
+    if (CanChangeRefused(m_sFrm, Fill_QC, Fill_WC, can.CanId)) return 0;
+    StoreCan(can);
     return 1;
 }
 
 int Zo_Formula::SetBaseAndCan(const Zo_BaseAndCan& record) {
+    // The test is the job's as it stands: the record's own custom fill, once stored with the
+    // base, must not turn the can away.
     if (CanChangeRefused(m_sFrm, Fill_QC, Fill_WC, record.CanId)) return 0;
     SetYBas(record);
-    return SetYCan(record);
+    StoreCan(record);
+    return 1;
 }
 
 void Zo_Formula::JobFrame(const std::string& text, Zo_Frm& frame) const {

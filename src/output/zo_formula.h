@@ -72,9 +72,20 @@ class Zo_Formula : public HFormula {
 
   private:
     bool AddOrSubAFormula(Zo_Formula& other, bool resizeToThisCan, bool add);
+    // `source`'s frame (in `source`'s display units) rewritten in this job's display units; false
+    // when a colorant cannot be converted.
+    bool InDisplayUnits(Zo_Formula& source, Zo_Frm& frame);
+    // The base after `merged`'s base quantity was added to this job's (or taken from it); false
+    // when a quantity cannot be converted.
+    bool MergedBase(const Zo_BaseAndCan& merged, int sign, Zo_BaseAndCan& base);
     // The job frame: `text` with the job's units in force, reference quantity, weight flag, slave.
     void JobFrame(const std::string& text, Zo_Frm& frame) const;
     int ResizedJobFrame(const std::string& text, Zo_Frm& frame) const;
+    // The amounts of a frame written in its display units, as volumes in the tables' own unit;
+    // 0, the frame unchanged, when they cannot be converted.
+    static int ToTableVolumes(Zo_Frm& frame, CZotable* tables);
+    // The can alone, without the test that SetYCan makes.
+    void StoreCan(const Zo_Can& can);
 
     // "(id,code,quantity)" per pair / "<CMP>...</CMP>" per pair; 0 when a colorant is missing
     // (the text stops there) or `frm` is empty.

@@ -2,6 +2,7 @@
 
 #include "platform/trace.h"
 #include "store/wdbase.h"
+#include "tables/handle_position.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -11,18 +12,6 @@ std::string IdKey(int32_t id) {
     std::snprintf(key, sizeof key, "%5ld", static_cast<long>(id));
     return key;
 }
-
-// Where a handle stands, to be given back after a failed lookup.
-struct Position {
-    explicit Position(Wdbase* db) : at_eof(db->Eof()), recno(db->RecNo()), index(db->SelectedIdx()) {}
-    void Restore(Wdbase* db) const {
-        db->SelectIdx(index);
-        db->Goto(at_eof ? 0 : recno);
-    }
-    bool at_eof;
-    int32_t recno;
-    int index;
-};
 
 bool CanLookUp(Wdbase* db) { return db != nullptr && db->IsOpen() && db->GetIdxCount() > 0; }
 
@@ -57,7 +46,7 @@ int32_t CZotable::CurrentId(int spec) const {
 
 int CZotable::Select(Wdbase* db, int32_t id) {
     if (id == -1 || !CanLookUp(db)) return 0;
-    const Position caller(db);
+    const HandlePosition caller(db);
     db->SelectIdx(1);
     const std::string key = IdKey(id);
     int32_t found = 0;
@@ -110,7 +99,7 @@ int CZotable::Next(Wdbase* db) {
 
 int32_t CZotable::GetNextFreeId(Wdbase* db) {
     if (!CanLookUp(db)) return 0;
-    const Position caller(db);
+    const HandlePosition caller(db);
     db->SelectIdx(1);
     const int32_t next = db->Bottom() ? db->ReadLong("ID") + 1 : 0;
     caller.Restore(db);

@@ -221,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameResizeCase{"custom weight fill", "1,11", 1, 2000, Can(7, 1000, 1, 950, 1200, 0, 1100), 1, "1,6",
                         1, 1000},
         FrameResizeCase{"no reference size", "1,10", 0, 0, Can(7, 500, 0, 950, 1200), 0, "1,10", 0, 0},
+        FrameResizeCase{"no reference size, weight can: not half converted", "1,10", 0, 0,
+                        Can(7, 500, 1, 950, 1140), 0, "1,10", 0, 0},
         FrameResizeCase{"seven decimals", "1,1", 0, 3, Can(7, 1, 0, 950, 1200), 1, "1,0.3333333", 0, 1}));
 
 }  // namespace

@@ -20,6 +20,10 @@ TEST(XmlText, EscapesMarkupCharactersAndCopiesEveryOtherByte) {
         {"caf\xE9 \x80\xFF", "caf\xE9 \x80\xFF"},      // code-page bytes pass unchanged
         {"\x83\x3c\x83\x3e", "\x83&#x3c;\x83&#x3e;"},  // so do double-byte lead bytes
         {"already &#x26;", "already &#x26;#x26;"},     // escaping is not idempotent
+        {"a]]>b", "a]]&#x3e;b"},                       // no CDATA end survives
+        // Control bytes XML forbids become blanks; tab, line feed and carriage return stay.
+        {"n\x01u\x1F\x7F", "n u \x7F"},
+        {"\x08\x0B\x0C|\t\n\r|", "   |\t\n\r|"},
     };
     for (const auto& c : cases) {
         std::string out = "stale";
