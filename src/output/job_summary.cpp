@@ -58,7 +58,8 @@ std::string JoinNonEmpty(const std::string& a, const std::string& b, const char*
 }
 
 std::string CanText(const JobSummary& summary) {
-    return JoinNonEmpty(summary.can_name, FormatC("(%g %s)", summary.can_size, summary.can_unit.c_str()), " ");
+    return JoinNonEmpty(summary.can_name, FormatC("(%g %s)", summary.can_size, summary.can_unit.c_str()),
+                        " ");
 }
 
 std::string AmountText(double amount) { return FormatC("%.3f", amount); }
