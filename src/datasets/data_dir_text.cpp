@@ -1,0 +1,12 @@
+#include "datasets/data_dir_text.h"
+
+#include "common/zo_file_name.h"
+#include "common/zo_text.h"
+#include "registry/locations.h"
+
+std::string DataDirText(std::string dir) {
+    Zo_StringTrim(&dir, kZoWhiteSpace);
+    if (dir.empty()) Zo_DataDir(dir);
+    Zo_AddTrailingBackslash(&dir);
+    return dir;
+}

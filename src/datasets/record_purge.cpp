@@ -1,0 +1,46 @@
+#include "datasets/record_purge.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "store/wdbase.h"
+
+namespace {
+
+// Unlocks the table on every way out.
+class TableLock {
+  public:
+    explicit TableLock(Wdbase& db) : db_(db), held_(db.Lock() != 0) {}
+    ~TableLock() {
+        if (held_) db_.Unlock();
+    }
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    Wdbase& db_;
+    bool held_;
+};
+
+}  // namespace
+
+bool PurgeRecords(Wdbase& db, int index, std::initializer_list<const char*> fields,
+                  const std::function<RecordVerdict(Wdbase&)>& judge) {
+    for (const char* field : fields) {
+        if (db.FieldNo(field) < 1) return false;
+    }
+    TableLock lock(db);
+    if (!lock.held() || !db.SelectIdx(index)) return false;
+    std::vector<int32_t> doomed;
+    for (db.Top(); !db.Eof(); db.Next()) {
+        if (db.Deleted()) continue;
+        const RecordVerdict verdict = judge(db);
+        if (verdict == RecordVerdict::kUnknown) return false;
+        if (verdict == RecordVerdict::kDelete) doomed.push_back(db.RecNo());
+    }
+    for (int32_t recno : doomed) {
+        if (!db.Goto(recno) || !db.Delete()) return false;
+    }
+    return db.Pack() != 0;
+}
