@@ -55,8 +55,8 @@ TEST_F(DemoCliTest, VerboseAlsoShowsTheFormulaTextAndARunAgainStartsANewDocument
     ASSERT_EQ(RunDemo("").status, 0);
     const Outcome run = RunDemo("--verbose");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_THAT(run.out,
-                ContainsRegex("\n  formula text [0-9]+,[0-9.]+(,[0-9]+,[0-9.]+)* \\(for [0-9]+ ml\\)\n"));
+    // The sample's first colour is 3,1.287,12,0.737,1,0.494 for 1 l, here resized to the 10 l can.
+    EXPECT_THAT(run.out, HasSubstr("\n  formula text 3,12.87,12,7.37,1,4.94 (for 10000 ml)\n"));
     EXPECT_EQ(XPath(dir_.File("FRM_TO_DISP.XML"), "count(/FRM_TO_DISP/FORMULA)"), "1");
 }
 
