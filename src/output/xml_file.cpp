@@ -1,7 +1,9 @@
 #include "output/xml_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -10,6 +12,7 @@
 #include "output/xml_text.h"
 #include "platform/host_path.h"
 #include "registry/locations.h"
+#include "store/files/file_io.h"
 #include "store/files/file_system.h"
 
 namespace {
@@ -99,6 +102,26 @@ bool Zo_XmlFile::SetFileName(std::string& name, bool keepExisting) {
 }
 
 std::string Zo_XmlFile::GetFileName() const { return fileName_; }
+
+bool Zo_XmlFile::IsOwnDocument() const {
+    const std::string host = platform::HostPathOrEmpty(fileName_);
+    if (host.empty()) return false;
+    struct stat st;
+    if (store::Files().Stat(host.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode)) return false;
+    if (st.st_size == 0) return true;
+    // The declaration names the code page of whoever wrote the file, so only its start is
+    // compared; the root must be this type's.
+    const std::string root = rootOpening_.substr(0, rootOpening_.find('\r'));
+    std::string head(std::min<off_t>(st.st_size, 256), '\0');
+    const int fd = store::Files().Open(host.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool read = store::PreadAll(fd, head.data(), head.size(), 0);
+    store::Files().Close(fd);
+    const size_t line_end = head.find('\n');
+    return read && head.starts_with("<?xml") && line_end != std::string::npos &&
+           head.compare(line_end + 1, root.size(), root) == 0;
+}
 
 std::FILE* Zo_XmlFile::GetFileHandle() {
     if (stream_) return stream_;

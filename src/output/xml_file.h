@@ -37,6 +37,10 @@ class Zo_XmlFile {
     // that could not be deleted.
     bool SetFileName(std::string& name, bool keepExisting);
     std::string GetFileName() const;
+    // Whether the named file may take records: it is missing, empty, or a document of this
+    // type (the declaration line, then this root). Any other file, a directory among them, is
+    // not to be added to.
+    bool IsOwnDocument() const;
 
     // The stream to write records to, opened on first call: null without a name or when the
     // file cannot be opened for writing. A missing file is created as a document with no

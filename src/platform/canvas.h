@@ -1,12 +1,16 @@
 #pragma once
-// A drawing surface for record dumps: text placed at a point, in a colour, in an optional font.
-// Colours are 0x00BBGGRR values, the form the records were always drawn with (0xC00000 is a
-// dark blue), so callers keep their historical colour constants.
+// A drawing surface for record dumps and job pictures: text placed at a point, in a colour, in
+// an optional font, and plain rectangles. Colours are 0x00BBGGRR values, the form the records
+// were always drawn with (0xC00000 is a dark blue), so callers keep their historical colour
+// constants.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// "No colour": a rectangle drawn with it for its fill or its border leaves that part out.
+inline constexpr uint32_t kNoColour = 0xFFFFFFFF;
 
 struct Font {
     std::string face = "monospace";
@@ -23,6 +27,13 @@ class Canvas {
 
     // Height of one line of text in `font` (null: the default font).
     virtual int LineHeight(const Font* font) const = 0;
+
+    // A rectangle whose top-left corner is at (x, y), filled with `fill_bgr` and bordered with
+    // `line_bgr` (either may be kNoColour). `title` names what it shows, for surfaces that can
+    // tell a reader (an SVG picture shows it on hover). Surfaces that only print text, like a
+    // record dump on a line printer, have no shapes and leave rectangles out.
+    virtual void DrawRect(int /*x*/, int /*y*/, int /*width*/, int /*height*/, uint32_t /*fill_bgr*/,
+                          uint32_t /*line_bgr*/, std::string_view /*title*/) {}
 };
 
 // Draws `text` line by line from (x, y) downwards; every '\n' starts a new line, so a leading

@@ -52,30 +52,41 @@ std::string RgbHex(uint32_t bgr_colour) {
 SvgCanvas::SvgCanvas(int width, int height) : width_(width), height_(height) {}
 
 void SvgCanvas::DrawText(int x, int y, std::string_view text, uint32_t bgr_colour, const Font* font) {
-    items_.push_back(TextItem{x, y, bgr_colour, font != nullptr ? *font : default_font_, std::string(text)});
+    const Font& used = font != nullptr ? *font : default_font_;
+    // SVG places text by its baseline; the canvas promises the top edge, so move down by the
+    // ascent (four fifths of the line is a fair ascent for common fonts).
+    const int baseline = y + used.height * 4 / 5;
+    elements_ += "<text xml:space=\"preserve\" x=\"" + std::to_string(x) + "\" y=\"" +
+                 std::to_string(baseline) + "\" fill=\"" + RgbHex(bgr_colour) + "\" font-family=\"";
+    AppendEscaped(&elements_, used.face);
+    elements_ += "\" font-size=\"" + std::to_string(used.height) + "\">";
+    AppendEscaped(&elements_, text);
+    elements_ += "</text>\n";
 }
 
 int SvgCanvas::LineHeight(const Font* font) const {
     return font != nullptr ? font->height : default_font_.height;
 }
 
-std::string SvgCanvas::Document() const {
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width_) + "\" height=\"" +
-           std::to_string(height_) + "\">\n";
-    for (const TextItem& item : items_) {
-        // SVG places text by its baseline; the canvas promises the top edge, so move down by
-        // the ascent (four fifths of the line is a fair ascent for common fonts).
-        const int baseline = item.y + item.font.height * 4 / 5;
-        svg += "<text xml:space=\"preserve\" x=\"" + std::to_string(item.x) + "\" y=\"" +
-               std::to_string(baseline) + "\" fill=\"" + RgbHex(item.bgr_colour) + "\" font-family=\"";
-        AppendEscaped(&svg, item.font.face);
-        svg += "\" font-size=\"" + std::to_string(item.font.height) + "\">";
-        AppendEscaped(&svg, item.text);
-        svg += "</text>\n";
+void SvgCanvas::DrawRect(int x, int y, int width, int height, uint32_t fill_bgr, uint32_t line_bgr,
+                         std::string_view title) {
+    elements_ += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                 std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" +
+                 (fill_bgr == kNoColour ? std::string("none") : RgbHex(fill_bgr)) + "\"";
+    if (line_bgr != kNoColour) elements_ += " stroke=\"" + RgbHex(line_bgr) + "\"";
+    if (title.empty()) {
+        elements_ += "/>\n";
+        return;
     }
-    svg += "</svg>\n";
-    return svg;
+    elements_ += "><title>";
+    AppendEscaped(&elements_, title);
+    elements_ += "</title></rect>\n";
+}
+
+std::string SvgCanvas::Document() const {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+           std::to_string(width_) + "\" height=\"" + std::to_string(height_) + "\">\n" + elements_ +
+           "</svg>\n";
 }
 
 }  // namespace platform

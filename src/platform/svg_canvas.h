@@ -3,7 +3,6 @@
 // looked at in any browser. Text bytes are taken as Latin-1, the nearest portable reading of
 // the data sets' 8-bit code pages.
 #include <string>
-#include <vector>
 
 #include "platform/canvas.h"
 
@@ -15,23 +14,17 @@ class SvgCanvas : public Canvas {
 
     void DrawText(int x, int y, std::string_view text, uint32_t bgr_colour, const Font* font) override;
     int LineHeight(const Font* font) const override;
+    void DrawRect(int x, int y, int width, int height, uint32_t fill_bgr, uint32_t line_bgr,
+                  std::string_view title) override;
 
     // The whole picture as a standalone SVG document (UTF-8).
     std::string Document() const;
 
   private:
-    struct TextItem {
-        int x;
-        int y;
-        uint32_t bgr_colour;
-        Font font;
-        std::string text;
-    };
-
     int width_;
     int height_;
     Font default_font_;
-    std::vector<TextItem> items_;
+    std::string elements_;  // what was drawn, as SVG elements in drawing order
 };
 
 }  // namespace platform

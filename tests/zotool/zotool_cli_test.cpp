@@ -46,16 +46,6 @@ TEST(ZotoolCli, DemoListsItsStepsWithoutRunningThem) {
 
 // The whole demo on a fresh work directory: the sample is written and one can is tinted. The
 // sample's first formula is 1.287 ml of colorant 3 per litre, so the 15 l can takes 15 times that.
-TEST(ZotoolCli, DemoTintsACanOnTheSampleDataSet) {
-    testing_support::TempDir tmp;
-    const std::string work = tmp.File("demo");
-    const Outcome run = Zotool("demo", "ZO_ROOT='" + tmp.path() + "' ZO_DEMO_DIR='" + work + "'");
-    EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("formula      3,1.287,"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("to dispense  3,19.305,"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("demo done"), std::string::npos) << run.out;
-}
-
 TEST(ZotoolCli, PathShowsTheHostPathOrRefuses) {
     testing_support::TempDir tmp;
     const std::string env = "ZO_ROOT='" + tmp.path() + "' ZO_DRIVE_C=";

@@ -22,6 +22,7 @@ void ShowSetting(const char* what, const std::string& value) {
 }
 
 bool list_only = false;
+bool verbose = false;
 
 int ListSteps() {
     const auto steps = zotool::DemoSteps();
@@ -31,6 +32,7 @@ int ListSteps() {
 
 int RunDemo() {
     if (list_only) return ListSteps();
+    zotool::SetDemoVerbose(verbose);
     std::printf("zotool %s demo\n\n", ZO_VERSION);
     const std::string work_dir = WorkDirectory();
     ShowSetting("work directory", work_dir);
@@ -44,8 +46,7 @@ int RunDemo() {
     }
 
     const auto steps = zotool::DemoSteps();
-    std::printf("\n%zu demo step%s in this build%s\n", steps.size(), steps.size() == 1 ? "" : "s",
-                steps.empty() ? "; the tinting job on the sample data set joins as its parts land." : ":");
+    std::printf("\n%zu demo step%s in this build:\n", steps.size(), steps.size() == 1 ? "" : "s");
     int number = 0;
     for (const auto& step : steps) {
         std::printf("\n[%d/%zu] %s\n", ++number, steps.size(), step.title.c_str());
@@ -62,6 +63,8 @@ int RunDemo() {
 zotool::CommandRegistrar registrar("demo", "Run the demonstration on the sample data set",
                                    [](CLI::App& demo) {
                                        demo.add_flag("--list", list_only, "Only list the steps");
+                                       demo.add_flag("--verbose", verbose,
+                                                     "Also show the raw data behind what is printed");
                                        zotool::SetAction(demo, RunDemo);
                                    });
 

@@ -1,23 +1,53 @@
-// `zotool job show FILE`: the dump of a job text as read, without the tables.
+// `zotool job show FILE [--svg OUT [--dataid N]]`: the dump of a job text as read, without the
+// tables; with --svg also the picture of the job as it would be dispensed.
 // `zotool job resolve FILE [--dataid N] [--write OUT]`: the job read and resolved against its
 // data set (or data set N), dumped, and optionally written back as job text.
+// `zotool job xml FILE --out DOC [--ex] [--dataid N]`: the job resolved, resized to its base and
+// can, and added as a record to the dispenser document DOC.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "job/hformula.h"
+#include "output/dispenser_job.h"
+#include "output/job_summary.h"
 #include "zotool/command_registry.h"
+#include "zotool/job_documents.h"
+#include "zotool/job_print.h"
 
 namespace {
 
 std::string job_file;
 uint32_t data_id = 0;
 std::string write_file;
+std::string svg_file;
+std::string document_file;
+bool element_record = false;
 
 std::FILE* OpenJob() {
     std::FILE* file = std::fopen(job_file.c_str(), "r");
     if (file == nullptr) std::fprintf(stderr, "zotool job: cannot open %s\n", job_file.c_str());
     return file;
+}
+
+// The job as the dispenser would get it, or a message on standard error.
+bool LoadForDispensing(Zo_Formula* job) {
+    std::string error;
+    if (LoadDispenserJob(job_file, data_id, job, &error)) return true;
+    std::fprintf(stderr, "zotool job: %s\n", error.c_str());
+    return false;
+}
+
+int DrawJob() {
+    Zo_Formula job;
+    if (!LoadForDispensing(&job)) return 1;
+    std::string error;
+    if (!zotool::WriteJobPicture(SummariseJob(job), svg_file, &error)) {
+        std::fprintf(stderr, "zotool job: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("\npicture: %s\n", svg_file.c_str());
+    return 0;
 }
 
 int ShowJob() {
@@ -27,8 +57,11 @@ int ShowJob() {
     const int read = job.TxtRead(file);
     std::fclose(file);
     job.CDump(stdout);
-    if (!read) std::fprintf(stderr, "zotool job: %s holds no job lines\n", job_file.c_str());
-    return read ? 0 : 1;
+    if (!read) {
+        std::fprintf(stderr, "zotool job: %s holds no job lines\n", job_file.c_str());
+        return 1;
+    }
+    return svg_file.empty() ? 0 : DrawJob();
 }
 
 int ResolveJob() {
@@ -49,11 +82,31 @@ int ResolveJob() {
     return 0;
 }
 
+int AppendJob() {
+    Zo_XmlFile document(ZO_XML_FRM_TO_DISP, nullptr);
+    std::string error;
+    if (!zotool::OpenDispenserDocument(document_file, &document, &error)) {
+        std::fprintf(stderr, "zotool job: %s\n", error.c_str());
+        return 1;
+    }
+    Zo_Formula job;
+    if (!LoadForDispensing(&job)) return 1;
+    if (!AppendDispenserRecord(&job, &document, element_record, &error)) {
+        std::fprintf(stderr, "zotool job: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("job %s added to %s\n", job_file.c_str(), document_file.c_str());
+    return 0;
+}
+
 zotool::CommandRegistrar registrar(
     "job", "Read, resolve and write tinting job texts (@TAG files)", [](CLI::App& job) {
         job.require_subcommand(1);
         CLI::App* show = job.add_subcommand("show", "Dump a job text as read");
         show->add_option("file", job_file, "the job text")->required();
+        CLI::Option* svg = show->add_option(
+            "--svg", svg_file, "also draw the job as it would be dispensed into this SVG picture");
+        show->add_option("--dataid", data_id, "data set of the picture (else the text's own)")->needs(svg);
         zotool::SetAction(*show, ShowJob);
 
         CLI::App* resolve =
@@ -62,6 +115,14 @@ zotool::CommandRegistrar registrar(
         resolve->add_option("--dataid", data_id, "data set to resolve against (else the text's own)");
         resolve->add_option("--write", write_file, "write the resolved job as job text to this file");
         zotool::SetAction(*resolve, ResolveJob);
+
+        CLI::App* xml = job.add_subcommand(
+            "xml", "Resolve a job text, resize it to its base and can, and add it to a dispenser document");
+        xml->add_option("file", job_file, "the job text")->required();
+        xml->add_option("--out", document_file, "the dispenser document (created when missing)")->required();
+        xml->add_flag("--ex", element_record, "write the element record (else the compact one)");
+        xml->add_option("--dataid", data_id, "data set to resolve against (else the text's own)");
+        zotool::SetAction(*xml, AppendJob);
     });
 
 }  // namespace

@@ -11,6 +11,8 @@ std::vector<DemoStepEntry>& Registered() {
     return steps;
 }
 
+bool verbose = false;
+
 }  // namespace
 
 DemoStepRegistrar::DemoStepRegistrar(int order, std::string title, DemoStep run) {
@@ -24,5 +26,9 @@ std::vector<DemoStepEntry> DemoSteps() {
     });
     return steps;
 }
+
+bool DemoVerbose() { return verbose; }
+
+void SetDemoVerbose(bool on) { verbose = on; }
 
 }  // namespace zotool

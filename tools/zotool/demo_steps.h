@@ -31,4 +31,8 @@ class DemoStepRegistrar {
 // Every registered step, by order (then title).
 std::vector<DemoStepEntry> DemoSteps();
 
+// Whether the steps show the raw data behind what they print (`zotool demo --verbose`).
+bool DemoVerbose();
+void SetDemoVerbose(bool verbose);
+
 }  // namespace zotool

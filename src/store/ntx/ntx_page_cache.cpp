@@ -6,12 +6,16 @@
 
 namespace store::ntx {
 
-PageCache::PageCache(size_t capacity) : slots_(capacity), bytes_(capacity * kPageSize) {
+PageCache::PageCache(size_t capacity) : slots_(capacity) {
     index_.reserve(capacity * 2);
     Clear();
 }
 
-uint8_t* PageCache::Buffer(size_t slot) { return bytes_.data() + slot * kPageSize; }
+uint8_t* PageCache::Buffer(size_t slot) {
+    std::unique_ptr<uint8_t[]>& page = slots_[slot].page;
+    if (!page) page = std::make_unique_for_overwrite<uint8_t[]>(kPageSize);
+    return page.get();
+}
 
 void PageCache::Unlink(size_t slot) {
     Slot& s = slots_[slot];
@@ -89,7 +93,12 @@ void PageCache::Clear() {
     index_.clear();
     free_.clear();
     for (size_t slot = slots_.size(); slot-- > 0;) free_.push_back(slot);
-    for (Slot& slot : slots_) slot = Slot{};
+    // The buffers stay for the pages to come.
+    for (Slot& slot : slots_) {
+        slot.offset = 0;
+        slot.newer = slot.older = kNone;
+        slot.dirty = false;
+    }
     newest_ = oldest_ = kNone;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A bounded least-recently-used cache of 1024-byte index pages, keyed by file offset.
 // Buffers stay put until evicted, so a page fetched during one operation remains valid while
-// that operation touches fewer pages than the cache holds.
+// that operation touches fewer pages than the cache holds. A slot gets its buffer when it is
+// first used: most handles read a few pages of an index, and a job opens dozens of them.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +42,7 @@ class PageCache {
         size_t newer = kNone;
         size_t older = kNone;
         bool dirty = false;
+        std::unique_ptr<uint8_t[]> page;  // kPageSize bytes, made on first use
     };
 
     uint8_t* Buffer(size_t slot);
@@ -47,7 +50,6 @@ class PageCache {
     void PushFront(size_t slot);
 
     std::vector<Slot> slots_;
-    std::vector<uint8_t> bytes_;
     std::vector<size_t> free_;
     std::unordered_map<uint32_t, size_t> index_;
     size_t newest_ = kNone;

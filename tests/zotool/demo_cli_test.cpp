@@ -1,0 +1,63 @@
+// `zotool demo` on a fresh machine: it writes the sample data set into its work directory, runs
+// the tinting job and tells a person what goes into the can and where the documents are.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "output/xml_lint.h"
+#include "support/temp_dir.h"
+#include "zotool_run.h"
+
+namespace {
+
+using output_test::WellFormed;
+using output_test::XPath;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+using zotool_test::Outcome;
+using zotool_test::Zotool;
+
+class DemoCliTest : public ::testing::Test {
+  protected:
+    Outcome RunDemo(const std::string& flags) const {
+        return Zotool("demo " + flags,
+                      "ZO_DEMO_DIR='" + dir_.path() + "' ZO_ROOT='" + dir_.File("root") + "'");
+    }
+    testing_support::TempDir dir_;
+};
+
+TEST_F(DemoCliTest, PrintsWhatGoesIntoTheCanAndWhereTheDocumentsAre) {
+    const Outcome run = RunDemo("");
+    ASSERT_EQ(run.status, 0) << run.out;
+    // The job's facts, then one aligned row per colorant with its unit, then the total.
+    EXPECT_THAT(run.out, ContainsRegex("\n  product   Interior wall paint, Interior matt\n"));
+    EXPECT_THAT(run.out, ContainsRegex("\n  colour    ZT [0-9]+-[0-9]+  [A-Z][a-z]+"));
+    EXPECT_THAT(run.out, ContainsRegex("\n  can       [0-9.]+ l \\([0-9]+ ml\\)\n"));
+    EXPECT_THAT(run.out, ContainsRegex("\n  code  colorant +amount\n"));
+    EXPECT_THAT(run.out, ContainsRegex("\n  [A-Z]+ +[A-Za-z ]+ +[0-9]+\\.[0-9]{3} ml\n"));
+    EXPECT_THAT(run.out, ContainsRegex("\n  total +[0-9]+\\.[0-9]{3} ml\n"));
+    EXPECT_THAT(run.out, Not(HasSubstr("formula text")));
+
+    const std::string document = dir_.File("FRM_TO_DISP.XML");
+    const std::string picture = dir_.File("tint.svg");
+    EXPECT_THAT(run.out, HasSubstr("\ndispenser document: " + document + "\n"));
+    EXPECT_THAT(run.out, HasSubstr("\npicture:            " + picture + "\n"));
+    ASSERT_TRUE(WellFormed(document));
+    EXPECT_EQ(XPath(document, "count(/FRM_TO_DISP/FORMULA)"), "1");
+    ASSERT_TRUE(WellFormed(picture));
+    EXPECT_THAT(run.out, HasSubstr("\ndemo done\n"));
+}
+
+TEST_F(DemoCliTest, VerboseAlsoShowsTheFormulaTextAndARunAgainStartsANewDocument) {
+    ASSERT_EQ(RunDemo("").status, 0);
+    const Outcome run = RunDemo("--verbose");
+    ASSERT_EQ(run.status, 0) << run.out;
+    // The sample's first colour is 3,1.287,12,0.737,1,0.494 for 1 l, here resized to the 10 l can.
+    EXPECT_THAT(run.out, HasSubstr("\n  formula text 3,12.87,12,7.37,1,4.94 (for 10000 ml)\n"));
+    EXPECT_EQ(XPath(dir_.File("FRM_TO_DISP.XML"), "count(/FRM_TO_DISP/FORMULA)"), "1");
+}
+
+}  // namespace
