@@ -48,6 +48,16 @@ TEST_F(DemoCliTest, PrintsWhatGoesIntoTheCanAndWhereTheDocumentsAre) {
     ASSERT_TRUE(WellFormed(document));
     EXPECT_EQ(XPath(document, "count(/FRM_TO_DISP/FORMULA)"), "1");
     ASSERT_TRUE(WellFormed(picture));
+
+    // The can is in the history: one table record, read back with its formula, and one record in
+    // each history document.
+    EXPECT_THAT(run.out, ContainsRegex("\nhistory table: +[^\n]*history.dbf \\(1 record\\)\n"));
+    EXPECT_THAT(run.out, ContainsRegex("\nread back: +ZT [0-9]+-[0-9]+[^\n]*, formula [0-9]+,[0-9.]+"));
+    const std::string local = dir_.File("root") + "/c/local/";
+    ASSERT_TRUE(WellFormed(local + "HISTORY.XML"));
+    EXPECT_EQ(XPath(local + "HISTORY.XML", "count(/HISTORY/FORMULA)"), "1");
+    ASSERT_TRUE(WellFormed(local + "XMLHIST.XML"));
+    EXPECT_EQ(XPath(local + "XMLHIST.XML", "count(/HISTORY/FORMULA)"), "1");
     EXPECT_THAT(run.out, HasSubstr("\ndemo done\n"));
 }
 
