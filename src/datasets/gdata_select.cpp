@@ -37,7 +37,7 @@ int Select(CZotableEx& tables, const std::string& dir, platform::ProgressSink* p
     }
     UpgradeLog log;
     UpgradeGDataTables(tables, decision, progress, log);
-    log.Write(UpgradeLog::FileName());
+    log.Write(UpgradeLog::LogFile());
     if (!tables.Exist(Y_COLORKEY)) tables.Create(Y_COLORKEY);
     if (decision != 0) {
         std::string value, comment;

@@ -46,7 +46,7 @@ int OpenForAppend(const std::string& host, off_t* size) {
 
 }  // namespace
 
-std::string UpgradeLog::FileName() {
+std::string UpgradeLog::LogFile() {
     std::string name = platform::ApplicationName();
     if (name.empty()) name = kFallbackName;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

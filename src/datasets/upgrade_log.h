@@ -11,13 +11,12 @@ class UpgradeLog {
     static constexpr long kMaxBytes = 1000000;
 
     // The log's stored path: the local directory, the program's name in upper case, ".LOG".
-    static std::string FileName();
+    static std::string LogFile();
 
     // A table that failed: "NAME: (code) "dirfile"", then one line per detail "... [detail]".
     void Failed(const std::string& table, int code, const std::string& dir, const std::string& file,
                 const std::vector<std::string>& details);
 
-    bool empty() const { return lines_.empty(); }
     // Appends what was noted, headed by the time stamp and " ***** PATCH DBASE ERROR *****", to
     // `file`; nothing when nothing was noted. False when the log could not be written.
     bool Write(const std::string& file) const;

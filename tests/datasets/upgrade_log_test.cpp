@@ -13,7 +13,7 @@ namespace {
 
 class UpgradeLogTest : public ::testing::Test {
   protected:
-    std::string Host() const { return ws_.Host(UpgradeLog::FileName()); }
+    std::string Host() const { return ws_.Host(UpgradeLog::LogFile()); }
     std::string Read() const {
         std::ifstream in(Host(), std::ios::binary);
         std::stringstream text;
@@ -25,19 +25,19 @@ class UpgradeLogTest : public ::testing::Test {
 };
 
 TEST_F(UpgradeLogTest, LivesInTheLocalDirectoryUnderTheProgramsName) {
-    EXPECT_EQ(UpgradeLog::FileName(), "C:\\LOCAL\\TEST_DATASETS.LOG");
+    EXPECT_EQ(UpgradeLog::LogFile(), "C:\\LOCAL\\TEST_DATASETS.LOG");
 }
 
 TEST_F(UpgradeLogTest, AppendsStampedSections) {
     UpgradeLog nothing;
-    ASSERT_TRUE(nothing.Write(UpgradeLog::FileName()));
+    ASSERT_TRUE(nothing.Write(UpgradeLog::LogFile()));
     EXPECT_FALSE(std::filesystem::exists(Host()));
 
     UpgradeLog log;
     log.Failed("CNT_BLND", -1, "C:\\GDATA\\D\\", "CNT_BLND.DBF", {"INSERT: PTR_ID", "CONVERSION ERROR"});
     log.Failed("PARAM", -2, "C:\\GDATA\\D\\", "PARAM.DBF", {});
-    ASSERT_TRUE(log.Write(UpgradeLog::FileName()));
-    ASSERT_TRUE(log.Write(UpgradeLog::FileName()));
+    ASSERT_TRUE(log.Write(UpgradeLog::LogFile()));
+    ASSERT_TRUE(log.Write(UpgradeLog::LogFile()));
     // The stamps' digits masked: "####-##-## (##:##:##)".
     std::string masked = Read();
     for (char& c : masked) c = std::isdigit(static_cast<unsigned char>(c)) ? '#' : c;
@@ -56,7 +56,7 @@ TEST_F(UpgradeLogTest, ALogBeyondTheCapStartsAnew) {
         SCOPED_TRACE(size);
         std::filesystem::create_directories(std::filesystem::path(Host()).parent_path());
         std::ofstream(Host(), std::ios::binary | std::ios::trunc) << std::string(size, 'x');
-        ASSERT_TRUE(log.Write(UpgradeLog::FileName()));
+        ASSERT_TRUE(log.Write(UpgradeLog::LogFile()));
         const std::string text = Read();
         const bool kept = size <= UpgradeLog::kMaxBytes;
         EXPECT_EQ(text.find('x') == 0, kept);

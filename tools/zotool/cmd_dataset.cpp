@@ -40,7 +40,7 @@ const char* FailureText(int result) {
 // The size of the upgrade log, to tell whether this run wrote to it.
 long LogSize() {
     struct stat st;
-    const std::string host = platform::HostPathOrEmpty(UpgradeLog::FileName());
+    const std::string host = platform::HostPathOrEmpty(UpgradeLog::LogFile());
     return !host.empty() && ::stat(host.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
@@ -54,7 +54,7 @@ int Report(const char* command, const char* done, int result, const CZotableEx& 
                 static_cast<unsigned long>(tables.GetDataId()));
     if (LogSize() != logBefore) {
         std::printf("some tables could not be upgraded: see %s\n",
-                    zotool::ShownPath(UpgradeLog::FileName()).c_str());
+                    zotool::ShownPath(UpgradeLog::LogFile()).c_str());
         return 2;
     }
     return 0;
