@@ -1,15 +1,17 @@
 // Structure conversion: a table is brought to the dictionary's structure by copying it into a
 // work file with the new structure and putting the copy in the table's place.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "dictionary/table_set_ex.h"
-#include "platform/file_system.h"
+#include "platform/host_path.h"
 #include "platform/notice.h"
 #include "store/bulk_mode.h"
+#include "store/files/file_system.h"
 
 namespace {
 
@@ -91,6 +93,26 @@ bool CopyRecords(Wdbase& table, Wdbase& work, const YTABLE_DICTIONARY& item, int
     return true;
 }
 
+// Removes a stored file; true when it is gone (or never was).
+bool RemoveStored(const std::string& stored) {
+    std::string host;
+    if (!platform::HostPath(stored, &host)) return false;
+    return store::Files().Unlink(host.c_str()) == 0 || errno == ENOENT;
+}
+
+// Puts the finished copy in the place of the table bound to `db`. The old indexes go first:
+// they describe the old records, and a stop between the two steps must not leave them beside
+// the new table (an index whose key keeps its width would then find the wrong records). An
+// old table left without indexes gets them built when it is next opened.
+bool ReplaceTable(Wdbase& db, const std::string& work_file) {
+    for (int i = db.GetIdxCount(); i >= 1; --i) {
+        if (!RemoveStored(db.GetPath() + db.GetName(i))) return false;
+    }
+    std::string from, to;
+    return platform::HostPath(work_file, &from) && platform::HostPath(db.GetPath() + db.GetName(0), &to) &&
+           store::Files().Rename(from.c_str(), to.c_str()) == 0 && store::SyncDirectoryOf(to);
+}
+
 }  // namespace
 
 short CZotableEx::Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::vector<std::string>& log,
@@ -111,7 +133,7 @@ short CZotableEx::Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::v
     Wdbase table;
     if (!table.SetFiles(dir.c_str(), entry->name, 0, nullptr, nullptr) || !table.Open()) return -1;
     const std::string work_file = dir + kWorkName + ".DBF";
-    platform::DeleteFile(work_file);
+    RemoveStored(work_file);
 
     YTABLE_DICTIONARY item = GetDictionaryItem(spec);
     int count = 0;
@@ -124,7 +146,10 @@ short CZotableEx::Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::v
     for (int i = 0; i < count; ++i) {
         WDBASE_FIELD& target = item.target[i];
         WDBASE_FIELD& source = item.source[i];
-        const int no = table.FieldNo(SourceName(renames, target.name));
+        // A table that already has the new name keeps its field: a rename applies only to a
+        // table still holding the old one.
+        int no = table.FieldNo(SourceName(renames, target.name));
+        if (no < 1) no = table.FieldNo(target.name);
         if (no < 1) {
             log.push_back(FieldLine("INSERT", target));
             needed = true;
@@ -168,18 +193,17 @@ short CZotableEx::Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::v
         copied = work.Close() && copied;
         table.Close();
         db->Close();
-        // The copy takes the table's place in one step; the old indexes are dropped and built
-        // again from the new table when it is next opened.
-        if (copied && platform::RenameFile(work_file, dir + table.GetName(0))) {
-            db->SetFiles(dir.c_str(), entry->name, entry->idx_count, entry->idx_names, entry->idx_keys);
-            for (int i = entry->idx_count; i >= 1; --i) db->Unlink(i);
+        // The copy takes the table's place in one step; the indexes are built again from the
+        // new table when it is next opened.
+        db->SetFiles(dir.c_str(), entry->name, entry->idx_count, entry->idx_names, entry->idx_keys);
+        if (copied && ReplaceTable(*db, work_file)) {
             result = 1;
         } else {
             log.push_back("CONVERSION ERROR");
             platform::Notify("DBF Convert", "ERROR: Check LOG file for details");
             result = -1;
         }
-        platform::DeleteFile(work_file);
+        RemoveStored(work_file);
     } else {
         table.Close();
     }

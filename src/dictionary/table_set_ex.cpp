@@ -197,6 +197,12 @@ void CZotableEx::SetDataDir(std::string dir) {
     SetDataDirText(dir);
 }
 
+void CZotableEx::ClearDataSet() {
+    CloseAll();
+    SetDataDirText("");
+    SetDataIdOnly(0);
+}
+
 bool CZotableEx::AlignTable(const std::string& dir, int32_t productId, int32_t subproductId) {
     CloseAll();
     SetDataDir(dir);

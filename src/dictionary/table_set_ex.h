@@ -89,6 +89,9 @@ class CZotableEx : public CZotable {
     // --- data set ---------------------------------------------------------------------------
     // Points the set at a directory (empty: the default data root). The data id stays.
     void SetDataDir(std::string dir);
+    // Forgets the data set: all tables closed, no data directory, data id 0 (what a failed
+    // selection leaves).
+    void ClearDataSet();
     // The directory, the data id its settings claim, and the given product and sub-product
     // selected (0 = none). True when every requested step worked.
     bool AlignTable(const std::string& dir, int32_t productId, int32_t subproductId);

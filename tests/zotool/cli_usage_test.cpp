@@ -23,7 +23,7 @@ struct UsageCase {
 };
 
 const UsageCase kUsageCases[] = {
-    {"bogus", "zotool: unknown command \"bogus\" (its commands: customers, datasets, demo,", "zotool"},
+    {"bogus", "zotool: unknown command \"bogus\" (its commands: customers, dataset, datasets,", "zotool"},
     {"datasets bogus", "zotool datasets: unknown command \"bogus\" (its commands: register)",
      "zotool datasets"},
     {"--trace table bogus", "zotool table: unknown command \"bogus\" (its commands: info, dump,",

@@ -1,7 +1,6 @@
 // `zotool datasets`: the data sets registered on this workstation, and `zotool datasets register`
 // to add or move one.
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "registry/locations.h"
 #include "store/wdbase.h"
 #include "zotool/command_registry.h"
+#include "zotool/given_directory.h"
 #include "zotool/shown_path.h"
 
 namespace {
@@ -66,10 +66,7 @@ int RunList() {
 }
 
 int RunRegister() {
-    std::string dir = options.dir;
-    // A directory given as the shell knows it (relative) becomes a host path.
-    if (!platform::IsAbsoluteStoredPath(dir))
-        dir = std::filesystem::absolute(dir).lexically_normal().string();
+    std::string dir = zotool::GivenDirectory(options.dir);
     if (!platform::IsDirectory(dir)) {
         // Asked without a trailing separator: "/x/file/" is no file either.
         std::fprintf(stderr, "zotool datasets register: %s is not a directory (%s)\n",
