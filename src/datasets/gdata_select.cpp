@@ -36,8 +36,11 @@ int Select(CZotableEx& tables, const std::string& dir, platform::ProgressSink* p
                           (decision & kCheckDirectories) != 0, true);
     }
     UpgradeLog log;
-    UpgradeGDataTables(tables, decision, progress, log);
+    const bool upgraded = UpgradeGDataTables(tables, decision, progress, log);
     log.Write(UpgradeLog::LogFile());
+    // A table left in an older structure would be read with the wrong fields: the data set is
+    // not selected, and not recorded as checked, until a selection upgrades every table.
+    if (!upgraded) return ZO_GDATA_NOT_UPGRADED;
     if (!tables.Exist(Y_COLORKEY)) tables.Create(Y_COLORKEY);
     if (decision != 0) {
         std::string value, comment;

@@ -14,9 +14,10 @@ class CZotableEx;
 // Results of CreateGData and SelectGData.
 enum : int {
     ZO_GDATA_SELECTED = 1,
-    ZO_GDATA_BAD_DIR = -1,      // the directory is missing or invalid, or cannot be created
-    ZO_GDATA_NO_DATAID = -2,    // the data set has no data id
-    ZO_GDATA_NO_SETTINGS = -3,  // the settings (or colorant) table is missing or cannot be opened
+    ZO_GDATA_BAD_DIR = -1,       // the directory is missing or invalid, or cannot be created
+    ZO_GDATA_NO_DATAID = -2,     // the data set has no data id
+    ZO_GDATA_NO_SETTINGS = -3,   // the settings (or colorant) table is missing or cannot be opened
+    ZO_GDATA_NOT_UPGRADED = -4,  // a table could not be brought to the dictionary's structure (see the log)
 };
 
 // Selects the data set in `dir` (trimmed; empty: the default data root): the table set gets

@@ -83,17 +83,23 @@ class TableUpgrade {
         if (converted < 0) {
             Fail(spec, converted, dir, lines);
         } else if (HasRecordPatch(spec)) {
+            // The table has today's structure whatever its records hold: a record the patch
+            // leaves as it was is logged, and the next selection patches it again.
             if (!db->Open()) {
-                Fail(spec, -2, dir, {"cannot be opened"});
+                Note(spec, -2, dir, {"cannot be opened"});
             } else if (!PatchRecords(spec, *db, &problem)) {
-                Fail(spec, -2, dir, {problem});
+                Note(spec, -2, dir, {problem});
             }
             db->Close();
         }
     }
 
-    void Fail(ZOSPEC spec, int code, const std::string& dir, const std::vector<std::string>& details) {
+    void Note(ZOSPEC spec, int code, const std::string& dir, const std::vector<std::string>& details) {
         log_.Failed(Upper(ZoGetFileInfo(spec)->name), code, dir, tables_.Handle(spec)->GetName(0), details);
+    }
+
+    void Fail(ZOSPEC spec, int code, const std::string& dir, const std::vector<std::string>& details) {
+        Note(spec, code, dir, details);
         ok_ = false;
     }
 
@@ -134,8 +140,8 @@ bool UpgradeGDataTables(CZotableEx& tables, int decision, platform::ProgressSink
     TableUpgrade upgrade(tables, progress, log, files);
     upgrade.Level(ZO_LEVEL_DATA);
     UpgradeProductLevels(tables, upgrade);
-    tables.CloseAll();
-    upgrade.Level(ZO_LEVEL_LOCAL);
+    // The workstation's own tables (archive, history, registers) are not the data set's: they
+    // have checks of their own that keep fields the dictionary does not list.
     tables.CloseAll();
     return upgrade.ok();
 }

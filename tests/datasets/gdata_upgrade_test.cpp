@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "datasets/gdata_selection.h"
+#include "datasets/program_signature.h"
 #include "datasets/upgrade_log.h"
 #include "old_data_set.h"
 #include "platform/file_system.h"
@@ -73,6 +74,27 @@ TEST_F(GDataUpgradeTest, UpgradedTablesOpenWithTheirIndexes) {
     EXPECT_EQ(blends->Seek("    3"), 1);
     EXPECT_EQ(gdata_test::Trim(blends->Read("ID", 0, 0)), "2");
     tables.CloseAll();
+}
+
+TEST_F(GDataUpgradeTest, ATableThatCannotBeUpgradedFailsTheSelectionAndIsLeftAlone) {
+    ASSERT_TRUE(WriteOld());
+    // A bases table that is no table at all: it cannot be converted.
+    const std::string bases = ws_.Host(std::string(kDir) + "BASES.DBF");
+    {
+        std::ofstream out(bases, std::ios::binary);
+        out << "not a table";
+    }
+    CZotableEx tables;
+    EXPECT_EQ(SelectGData(tables, kDir, nullptr, 0), ZO_GDATA_NOT_UPGRADED);
+    EXPECT_TRUE(tables.GetDataDir().empty());
+    std::ifstream in(bases, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              "not a table");
+    // Not recorded as checked: the next selection tries again.
+    CZotableEx again;
+    again.SetDataDir(kDir);
+    std::string last, current;
+    EXPECT_TRUE(NeedsAdvancedCheck(again, last, current));
 }
 
 TEST_F(GDataUpgradeTest, ABlendListOfAnotherFormIsKeptAndLogged) {

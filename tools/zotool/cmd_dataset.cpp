@@ -32,6 +32,8 @@ const char* FailureText(int result) {
             return "holds no data id (DATAID in PARAM.DBF)";
         case ZO_GDATA_NO_SETTINGS:
             return "has no settings table PARAM.DBF that can be opened or created";
+        case ZO_GDATA_NOT_UPGRADED:
+            return "has tables that could not be upgraded; they are as they were (see the upgrade log)";
         default:
             return "cannot be selected";
     }
@@ -48,12 +50,14 @@ int Report(const char* command, const char* done, int result, const CZotableEx& 
     if (result != ZO_GDATA_SELECTED) {
         std::fprintf(stderr, "zotool dataset %s: %s %s\n", command, zotool::ShownPath(options.dir).c_str(),
                      FailureText(result));
+        if (LogSize() != logBefore)
+            std::fprintf(stderr, "upgrade log: %s\n", zotool::ShownPath(UpgradeLog::LogFile()).c_str());
         return 1;
     }
     std::printf("data set %s: %s (data id %lu)\n", done, zotool::ShownPath(options.dir).c_str(),
                 static_cast<unsigned long>(tables.GetDataId()));
     if (LogSize() != logBefore) {
-        std::printf("some tables could not be upgraded: see %s\n",
+        std::printf("some records were kept as they were: see %s\n",
                     zotool::ShownPath(UpgradeLog::LogFile()).c_str());
         return 2;
     }
