@@ -184,27 +184,8 @@ void HFormula::FriezeColourRecord(CZotable& tables, Wdbase* record, bool archive
     (m_bWeightMode ? m_WgFraction : m_VlFraction) = units.m_dFraction;
     (m_bWeightMode ? m_WgFraction2 : m_VlFraction2) = units.m_dFraction2;
 
-    if (base.BasId == 0 && base.BaseFrm.empty()) {
-        m_BasId = 0;
-        m_sBas.clear();
-        Fill_Q = Fill_W = Fill_QC = Fill_WC = Spec_W = 0.0;
-        m_sBaseFrm.clear();
-        m_BaseWeightMode = 0;
-        m_BaseFrmId = 0;
-        m_BaseDispensable = 1;
-    } else {
-        m_BasId = base.BasId;
-        m_sBas = base.BaseDescr;
-        Fill_Q = base.Fill_Q;
-        Fill_W = base.Fill_W;
-        Fill_QC = base.Fill_QC;
-        Fill_WC = base.Fill_WC;
-        Spec_W = base.Spec_W;
-        m_sBaseFrm = base.BaseFrm;
-        m_BaseWeightMode = base.BaseWeightMode;
-        m_BaseFrmId = base.BaseFrmId;
-        m_BaseDispensable = base.BaseIsDispensable;
-    }
+    // A record with neither a base id nor a base formula names no base: the job has none.
+    TakeBase(base.BasId == 0 && base.BaseFrm.empty() ? Zo_Base() : base);
 
     m_FrmWeight = formula.m_CanWeight0;
     m_RefQty = formula.m_Nom_Q0;
@@ -266,4 +247,19 @@ int HFormula::Defrieze(CZotable* tables) {
         result = 0;
     }
     return result;
+}
+
+void HFormula::TakeBase(const Zo_Base& base) {
+    m_BasId = base.BasId;
+    // The job keeps one base text: the description, which is what a person reads.
+    m_sBas = base.BaseDescr;
+    Fill_Q = base.Fill_Q;
+    Fill_W = base.Fill_W;
+    Fill_QC = base.Fill_QC;
+    Fill_WC = base.Fill_WC;
+    Spec_W = base.Spec_W;
+    m_sBaseFrm = base.BaseFrm;
+    m_BaseWeightMode = base.BaseWeightMode;
+    m_BaseFrmId = base.BaseFrmId;
+    m_BaseDispensable = base.BaseIsDispensable;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/zo_base.h"
 #include "formula/zo_frm.h"
 #include "formula/zo_substrate.h"
 #include "formula/zo_units.h"
@@ -19,7 +20,7 @@
 #include "job/zo_frm_info.h"
 #include "platform/canvas.h"
 
-class CZotable;
+    class CZotable;
 class Wdbase;
 
 enum HF_DATASOURCE_TYPE : int {
@@ -171,6 +172,8 @@ class HFormula {
 
     void Clear();
     void ResetUnits();
+    // The base, its fill values and base formula from a base record.
+    void TakeBase(const Zo_Base& base);
     int ConsoleMessage(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     // Reading: applied to the job as it stands.

@@ -37,18 +37,7 @@ int Zo_Formula::GetBaseAndCan(Zo_BaseAndCan& record) const {
 }
 
 int Zo_Formula::SetYBas(const Zo_Base& base) {
-    m_BasId = base.BasId;
-    // The job keeps one base text: the description, which is what a person reads.
-    m_sBas = base.BaseDescr;
-    Fill_Q = base.Fill_Q;
-    Fill_W = base.Fill_W;
-    Fill_QC = base.Fill_QC;
-    Fill_WC = base.Fill_WC;
-    Spec_W = base.Spec_W;
-    m_sBaseFrm = base.BaseFrm;
-    m_BaseWeightMode = base.BaseWeightMode;
-    m_BaseFrmId = base.BaseFrmId;
-    m_BaseDispensable = base.BaseIsDispensable;
+    TakeBase(base);
     return 1;
 }
 

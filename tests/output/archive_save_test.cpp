@@ -37,17 +37,8 @@ class ArchiveSaveTest : public JobStoreTest {
     // The archive's records in record order: field name -> value without trailing blanks.
     std::vector<std::map<std::string, std::string>> Archive() {
         Wdbase db;
-        std::vector<std::map<std::string, std::string>> records;
         db.SetFiles(kLocal, "archive", 0, nullptr, nullptr);
-        if (!db.Open()) return records;
-        for (db.Top(); !db.Eof(); db.Next()) {
-            std::map<std::string, std::string> record;
-            WDBASE_FIELD field;
-            for (int i = 1; db.FieldInfo(i, &field); ++i) record[field.name] = db.Read(i, 1, 1);
-            records.push_back(record);
-        }
-        db.Close();
-        return records;
+        return output_test::RecordsByName(db);
     }
 };
 

@@ -26,17 +26,8 @@ class HistorySaveTest : public JobStoreTest {
     // The history's records in record order: field name -> value without trailing blanks.
     static std::vector<std::map<std::string, std::string>> History() {
         Wdbase db;
-        std::vector<std::map<std::string, std::string>> records;
         hformula_HistorySetDbPathAndName2(&db);
-        if (!db.Open()) return records;
-        for (db.Top(); !db.Eof(); db.Next()) {
-            std::map<std::string, std::string> record;
-            WDBASE_FIELD field;
-            for (int i = 1; db.FieldInfo(i, &field); ++i) record[field.name] = db.Read(i, 1, 1);
-            records.push_back(record);
-        }
-        db.Close();
-        return records;
+        return output_test::RecordsByName(db);
     }
 };
 

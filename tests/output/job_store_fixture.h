@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,21 @@ inline StoredRecords ReadRecords(const std::string& storedDir, const char* table
     for (db.Top(); !db.Eof(); db.Next()) {
         std::vector<std::string> record{db.Deleted() ? "*" : " "};
         for (int i = 1; i <= db.FieldCount(); ++i) record.push_back(db.Read(i, 0, 0));
+        records.push_back(record);
+    }
+    db.Close();
+    return records;
+}
+
+// The records of the table `db` is bound to, in record order: field name -> value without trailing
+// blanks. Empty when the table does not open.
+inline std::vector<std::map<std::string, std::string>> RecordsByName(Wdbase& db) {
+    std::vector<std::map<std::string, std::string>> records;
+    if (!db.Open()) return records;
+    for (db.Top(); !db.Eof(); db.Next()) {
+        std::map<std::string, std::string> record;
+        WDBASE_FIELD field;
+        for (int i = 1; db.FieldInfo(i, &field); ++i) record[field.name] = db.Read(i, 1, 1);
         records.push_back(record);
     }
     db.Close();
