@@ -20,7 +20,7 @@
 #include "job/zo_frm_info.h"
 #include "platform/canvas.h"
 
-    class CZotable;
+class CZotable;
 class Wdbase;
 
 enum HF_DATASOURCE_TYPE : int {
