@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dictionary/dictionary_fixture.h"
+#include "job/job_access.h"
 #include "output/xml_file.h"
 #include "output/zo_formula.h"
 #include "support/file_bytes.h"
@@ -86,17 +87,8 @@ inline std::tm FixedTime() {
     return t;
 }
 
-// What `write` puts into a stream.
-template <typename Write>
-std::string Captured(Write write) {
-    std::FILE* file = std::tmpfile();
-    write(file);
-    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    std::fclose(file);
-    return text;
-}
+// What a writer puts into a stream, as the job tests capture it.
+using job_test::Captured;
 
 // A new document at `path` (root <FRM_REPORT>) holding what `write` writes; its whole text.
 template <typename Write>
