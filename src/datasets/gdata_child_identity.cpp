@@ -1,0 +1,58 @@
+// Who a child is: its parent and child directories, its description and its data id.
+#include "common/zo_file_name.h"
+#include "datasets/gdata_child.h"
+#include "dictionary/table_set_ex.h"
+#include "platform/ascii_case.h"
+
+namespace {
+
+// The parent must be a data set with a data id: a child is always made from one.
+bool HoldsDataId(const std::string& dir) {
+    CZotableEx tables;
+    tables.SetDataDir(dir);
+    const bool has_id = tables.GetParamGdataId(false) != 0;
+    tables.CloseAll();
+    return has_id;
+}
+
+}  // namespace
+
+Zo_GDataChild::Zo_GDataChild() = default;
+
+void Zo_GDataChild::Invalidate() {
+    invalid_ = true;
+    dir_from_.clear();
+    dir_to_.clear();
+    descr_.clear();
+    own_id_ = false;
+}
+
+bool Zo_GDataChild::Init(const std::string& dirFrom, const std::string& dirTo, const std::string& descr,
+                         bool hasOwnId) {
+    std::string from = dirFrom;
+    std::string to = dirTo;
+    Zo_AddTrailingBackslash(&from);
+    Zo_AddTrailingBackslash(&to);
+    if (dirFrom.empty() || dirTo.empty() || descr.empty() || platform::EqualsIgnoringCase(from, to) ||
+        !HoldsDataId(from)) {
+        Invalidate();
+        return false;
+    }
+    invalid_ = false;
+    dir_from_ = from;
+    dir_to_ = to;
+    descr_ = descr;
+    own_id_ = hasOwnId;
+    return true;
+}
+
+void Zo_GDataChild::InitInDummyMode() { invalid_ = false; }
+
+bool Zo_GDataChild::GetInfo(std::string* dirFrom, std::string* dirTo, std::string* descr,
+                            bool* hasOwnId) const {
+    if (dirFrom != nullptr) *dirFrom = dir_from_;
+    if (dirTo != nullptr) *dirTo = dir_to_;
+    if (descr != nullptr) *descr = descr_;
+    if (hasOwnId != nullptr) *hasOwnId = own_id_;
+    return true;
+}
