@@ -8,6 +8,7 @@
 #include "dictionary/table_set_ex.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
+#include "store/files/whole_file.h"
 
 namespace {
 
@@ -79,9 +80,9 @@ bool CZotableEx::SetGdataDescr(double version, const std::string* descr) {
 
     std::string host;
     if (!platform::HostPath(GetDataDir() + getFversFileName(), &host)) return false;
-    File file(std::fopen(host.c_str(), "wb"));
-    if (!file) return false;
-    return std::fwrite(line.data(), 1, line.size(), file.get()) == line.size();
+    // Written whole beside the old file and renamed over it: a kill or a full disk midway must
+    // not leave a data set without its description.
+    return store::WriteWholeFile(host, line, nullptr);
 }
 
 bool CZotableEx::SetGdataDescr(const std::string& line) {

@@ -6,6 +6,7 @@
 #include "dictionary/table_set_ex.h"
 #include "dictionary_fixture.h"
 #include "platform/file_system.h"
+#include "support/faulty_file_system.h"
 
 namespace {
 
@@ -68,6 +69,28 @@ TEST_F(DescriptionTest, RefusesNegativeVersionsAndMissingDirectories) {
     nowhere.SetDataDir("C:\\GDATA\\MISSING\\");
     EXPECT_EQ(nowhere.GetGdataDescr(), "");
     EXPECT_FALSE(nowhere.SetGdataDescr(1.0, &descr));
+}
+
+TEST_F(DescriptionTest, FailedOrKilledWriteKeepsTheOldLine) {
+    // Whichever call of the write fails, or wherever the process dies, the file holds the
+    // old line or the new one, never a part or nothing.
+    const std::string descr = "Replacement";
+    for (int call = 1;; ++call) {
+        WriteFile("1.00  Kept");
+        testing_support::FaultyFileSystem files;
+        files.Arm(call, testing_support::FaultyFileSystem::Fault::kCrash);
+        const bool written = tables_.SetGdataDescr(2.0, &descr);
+        const bool fired = files.Fired();
+        files.Disarm();
+        const std::string now = File();
+        if (!fired) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(now, "2.00  Replacement");
+            break;
+        }
+        EXPECT_FALSE(written) << files.FaultedCall();
+        EXPECT_TRUE(now == "1.00  Kept" || now == "2.00  Replacement") << files.FaultedCall() << ": " << now;
+    }
 }
 
 TEST_F(DescriptionTest, OddFilesReadCleanly) {

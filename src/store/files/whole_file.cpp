@@ -14,13 +14,13 @@ bool WriteWholeFile(const std::string& path, std::string_view content, std::stri
     if (!scratch.Create(path, kScratchKind, error)) return false;
     if (!PwriteAll(scratch.fd(), content.data(), content.size(), 0) || Files().Fsync(scratch.fd()) != 0 ||
         Files().Rename(scratch.path().c_str(), path.c_str()) != 0) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+        if (error != nullptr) *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;  // the scratch file goes with its SideFile
     }
     scratch.MovedTo(path);
     scratch.Release();
     if (!SyncDirectoryOf(path)) {
-        *error = "cannot make " + path + " durable: " + std::strerror(errno);
+        if (error != nullptr) *error = "cannot make " + path + " durable: " + std::strerror(errno);
         return false;
     }
     return true;

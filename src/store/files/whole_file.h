@@ -8,7 +8,8 @@
 namespace store {
 
 // Puts `content` in place as the file at `path` (a host path), replacing a file of that name.
-// False with a reason when it could not be written; the former file is then untouched.
+// False, with a reason in *error (when given), when it could not be written; the former file
+// is then untouched.
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
 
 }  // namespace store
