@@ -1,11 +1,13 @@
 // Writing a job as @TAG text: one line per aspect, each opened by a line break, so the text
 // starts with two empty lines and its last line, @END, has no line break of its own.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "formula/c_format.h"
 #include "job/hformula.h"
 #include "platform/trace.h"
+#include "store/files/whole_file.h"
 
 namespace {
 
@@ -190,8 +192,16 @@ int HFormula::Write(std::FILE* file, const char* cntText) {
 
 int HFormula::Py_Write(const char* path, const char* cntText) {
     if (path == nullptr) return 0;
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) return 0;
-    const int result = Write(file, cntText);
-    return std::fclose(file) == 0 ? result : 0;
+    // The text is composed in memory and put in place whole: a full disk or a kill midway must
+    // not leave a caller's job file cut short, or empty where a job stood before.
+    char* bytes = nullptr;
+    size_t size = 0;
+    std::FILE* text = open_memstream(&bytes, &size);
+    if (text == nullptr) return 0;
+    const int result = Write(text, cntText);
+    const bool composed = std::fclose(text) == 0;
+    const std::string content = composed && bytes != nullptr ? std::string(bytes, size) : std::string();
+    std::free(bytes);
+    if (!composed || result == 0) return 0;
+    return store::WriteWholeFile(path, content, nullptr) ? result : 0;
 }

@@ -8,6 +8,7 @@
 #include "job/job_access.h"
 #include "platform/canvas.h"
 #include "support/dataset_builder.h"
+#include "support/faulty_file_system.h"
 
 namespace {
 
@@ -368,6 +369,50 @@ TEST(JobTextTest, FilesByPath) {
     EXPECT_EQ(back.GetFrm(nullptr, nullptr), 0);  // cleared
     EXPECT_EQ(back.Py_Read(nullptr, 0), 0);
     EXPECT_EQ(job.Py_Write((ws.root() + "/no/such/dir/job.txt").c_str(), nullptr), 0);
+}
+
+TEST(JobTextTest, FailedWriteLeavesTheFormerJobFile) {
+    testing_support::ScopedWorkstation ws;
+    const std::string path = ws.root() + "/job.txt";
+    HFormula old_job;
+    old_job.SetFrm("1,2", 1000, "RED|", 0);
+    ASSERT_EQ(old_job.Py_Write(path.c_str(), nullptr), 1);
+    std::stringstream before;
+    before << std::ifstream(path).rdbuf();
+
+    HFormula new_job;
+    new_job.SetFrm("3,4", 1000, "BLUE|", 0);
+    // Whichever call of the write fails, the file holds the former job or the whole new one.
+    for (const auto fault : {testing_support::FaultyFileSystem::Fault::kFail,
+                             testing_support::FaultyFileSystem::Fault::kShortWrite}) {
+        int failures = 0;
+        for (int call = 1;; ++call) {
+            testing_support::FaultyFileSystem files;
+            files.Arm(call, fault, ENOSPC);
+            const int written = new_job.Py_Write(path.c_str(), nullptr);
+            const bool fired = files.Fired();
+            files.Disarm();
+            std::stringstream after;
+            after << std::ifstream(path).rdbuf();
+            if (!fired) {
+                EXPECT_EQ(written, 1);
+                EXPECT_NE(after.str(), before.str());
+                EXPECT_GT(failures, 0);
+                break;
+            }
+            // A refused scratch name is retried under another; any other fault fails the write.
+            if (written == 0) ++failures;
+            if (written != 0 || after.str() != before.str()) {
+                // The new text, when it is there, is whole.
+                HFormula back;
+                ASSERT_EQ(back.Py_Read(path.c_str(), 0), 1) << files.FaultedCall();
+                std::string formula;
+                back.GetFrm(&formula, nullptr);
+                EXPECT_EQ(formula, "3,4") << files.FaultedCall();
+            }
+            ASSERT_EQ(old_job.Py_Write(path.c_str(), nullptr), 1);
+        }
+    }
 }
 
 TEST(JobTextTest, RemoveExtraSpacesKeepsOneOfEachRun) {

@@ -63,4 +63,24 @@ TEST_F(JobResolveCliTest, ResolveDumpsTheResolvedJobAndWritesItBack) {
     EXPECT_THAT(written, HasSubstr("\n@CAN   #9   \"15 kg\" 15000.0000  $1$  "));
 }
 
+TEST_F(JobResolveCliTest, WriteReplacesAJobTextButNoOtherFile) {
+    testing_support::TempDir dir;
+    const std::string resolve = "job resolve '" + Fixture("standard_by_text.job") + "' --dataid " +
+                                std::to_string(summary_.data_id) + " --write '";
+    // A file that is no job text (a note, a table named by mistake) stays as it is.
+    testing_support::WriteFile(dir.File("notes.txt"), "shop notes\n");
+    Outcome run = Zotool(resolve + dir.File("notes.txt") + "' 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.out, HasSubstr("holds no job lines: not replaced"));
+    EXPECT_EQ(testing_support::ReadFile(dir.File("notes.txt")), "shop notes\n");
+    run = Zotool(resolve + dir.path() + "' 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.out, HasSubstr("is a directory"));
+    // A job text is replaced by the resolved job.
+    testing_support::WriteFile(dir.File("old.job"), "@CLR   \"OLD\" \n@END\n");
+    run = Zotool(resolve + dir.File("old.job") + "' 2>/dev/null");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(testing_support::ReadFile(dir.File("old.job")), HasSubstr("\n@CAN   #9   \"15 kg\""));
+}
+
 }  // namespace

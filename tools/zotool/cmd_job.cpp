@@ -6,6 +6,7 @@
 // can, and added as a record to the dispenser document DOC.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "job/hformula.h"
@@ -64,6 +65,23 @@ int ShowJob() {
     return svg_file.empty() ? 0 : DrawJob();
 }
 
+// The resolved job replaces a job text, never a file named by mistake (a table, a document, a
+// directory): --write refuses an existing file that holds no job lines.
+bool MayReplaceWithJobText(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "zotool job: %s is a directory\n", path.c_str());
+        return false;
+    }
+    if (!std::filesystem::exists(path, ec)) return true;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    HFormula existing;
+    const bool job_text = file != nullptr && existing.TxtRead(file) != 0;
+    if (file != nullptr) std::fclose(file);
+    if (!job_text) std::fprintf(stderr, "zotool job: %s holds no job lines: not replaced\n", path.c_str());
+    return job_text;
+}
+
 int ResolveJob() {
     std::FILE* file = OpenJob();
     if (file == nullptr) return 1;
@@ -75,6 +93,7 @@ int ResolveJob() {
         std::fprintf(stderr, "zotool job: %s holds no job lines\n", job_file.c_str());
         return 1;
     }
+    if (!write_file.empty() && !MayReplaceWithJobText(write_file)) return 1;
     if (!write_file.empty() && !job.Py_Write(write_file.c_str(), nullptr)) {
         std::fprintf(stderr, "zotool job: cannot write %s\n", write_file.c_str());
         return 1;
