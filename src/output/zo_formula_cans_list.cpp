@@ -27,7 +27,8 @@ constexpr const char* kSampleDispenser =
 
 constexpr const char* kDefaultPicturePath = "c:\\HTMLDATA\\CanPictures\\";
 
-// One <CAN> line per can of the data set that the sub-product's mask admits, in table order.
+// One <CAN> line per can of the data set that the sub-product's mask admits, in table order;
+// deleted records are skipped.
 std::string CanLines(CZotableEx& tables) {
     CZomask mask;
     mask.Fill("CA", tables);
@@ -36,8 +37,9 @@ std::string CanLines(CZotableEx& tables) {
     std::string lines;
     cans->SelectIdx(0);
     for (int ok = cans->Top(); ok && !cans->Eof(); ok = cans->Next()) {
+        // A deleted can is gone from the shop's range, whatever the mask says.
         const int32_t id = cans->ReadLong("ID");
-        if (!mask.Inspect(id)) continue;
+        if (cans->Deleted() || !mask.Inspect(id)) continue;
         lines += record_lines::CanLine(id, cans->Read("DESCR", 1, 1), cans->ReadDouble("NOM_Q"),
                                        ReadFlag(cans, "CAN_WEIGHT"));
     }

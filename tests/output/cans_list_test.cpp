@@ -8,6 +8,7 @@
 #include "dictionary/table_set_ex.h"
 #include "output/job_record_fixture.h"
 #include "output/xml_lint.h"
+#include "store/wdbase.h"
 
 namespace {
 
@@ -86,6 +87,21 @@ TEST_F(CansListTest, EachSubProductHasItsMask) {
         EXPECT_EQ(ids, expected) << c.product << "/" << c.subproduct;
     }
     EXPECT_EQ(XPath(DocumentPath(), "string(//CANSLIST/CAN[1]/WGH)"), "1");  // kilogram cans
+}
+
+TEST_F(CansListTest, DeletedCansAreNotOffered) {
+    {
+        CZotableEx tables;
+        tables.SetDataId(summary_.data_id);
+        Wdbase* cans = tables.Handle(Y_CANS);
+        ASSERT_TRUE(tables.Open(cans));
+        ASSERT_TRUE(tables.Select(cans, 2));
+        ASSERT_TRUE(cans->Delete());
+        tables.CloseAll();
+    }
+    const std::string list = CansList();
+    EXPECT_EQ(list.find("<ID>2</ID>"), std::string::npos) << list;
+    EXPECT_NE(list.find("<ID>3</ID>"), std::string::npos) << list;
 }
 
 TEST_F(CansListTest, ExtraTextFollowsTheDispenserBlockAsItStands) {
