@@ -67,9 +67,9 @@ struct ParentRecord {
         int32_t product = 0, subproduct = 0;
         tables.GetLevelIDs(&product, &subproduct);
         switch (tables.GetCurLevel(&db)) {
-            case 4:
+            case ZO_LEVEL_PRODUCT:
                 return Zo_GDataChild::MakeSezione(product, 0);
-            case 8:
+            case ZO_LEVEL_SUBPRODUCT:
                 return Zo_GDataChild::MakeSezione(product, subproduct);
             default:
                 return kDataSetLevel;
@@ -214,10 +214,10 @@ bool MakeChildDeleteCards(const std::string& parentDir, ZOSPEC spec, int32_t rec
 
     CZotableEx parent;
     CardList made;
-    bool found = parent.AlignTable(parentDir, productId, subproductId);
-    {
+    bool found = false;
+    if (parent.AlignTable(parentDir, productId, subproductId)) {
         BorrowedTable table(parent, parent.Handle(spec));
-        found = found && table && parent.Select(table.get(), recordId);
+        found = table && parent.Select(table.get(), recordId);
         if (found) maker(ParentRecord{parent, spec, *table.get(), recordId}, made);
     }
     parent.CloseAll();

@@ -165,6 +165,9 @@ class GDataChildDeleteTest : public ::testing::Test {
                   {"BASE_ID", 2},
                   {"CAN_ID", 1},
                   {"FORMULA", "3,1"}});
+        // Product 2 keeps one formula table for all its sub-products.
+        subTable(Y_FRM, "P2", nullptr)
+            .Row({{"ID", 1}, {"KEY1", "NCS"}, {"KEY2", "S 0500-N"}, {"FORMULA", "1,2"}});
         subTable(Y_MASK, "P1", "S1")
             .Row({{"TYPE", "CO"}, {"PNT_ID", 1}})
             .Row({{"TYPE", "BA"}, {"PNT_ID", 1}});
@@ -308,6 +311,14 @@ const std::vector<CardCase>& CardCases() {
          {Delete("00010001", "FRM",
                  "(VAL(ID)=1).AND.(KEY1=\"RAL\").AND.(KEY2=\"9010\").AND.(KEY3=\"\").AND.(COMMENT=\"pure "
                  "white\")")}},
+        {"formula of a product's table",
+         Y_FRM,
+         1,
+         2,
+         1,
+         {Delete(
+             "00020000", "FRM",
+             "(VAL(ID)=1).AND.(KEY1=\"NCS\").AND.(KEY2=\"S 0500-N\").AND.(KEY3=\"\").AND.(COMMENT=\"\")")}},
     };
     return cases;
 }
