@@ -324,5 +324,29 @@ TEST(HostFunctionTest, ResultsJoinTheirTypeAtEvaluation) {
     UnregisterHostFunction("HTHROW");
 }
 
+TEST(HostFunctionTest, RecordFunctionReadsTheRecordItIsEvaluatedOn) {
+    // The function answers from the record in hand, so two records give two results from one
+    // compiled filter; its arguments still arrive as values.
+    RegisterRecordHostFunction("HNAME", [](const RecordView& record, const std::vector<Value>& args) {
+        const int field = record.FieldIndex("NAME");
+        if (field < 0 || args.size() != 1) return Value::Char("?");
+        const std::string_view name = record.FieldBytes(field);
+        return Value::Char(name.substr(0, name.find(' ')) == args[0].text ? "1" : "0");
+    });
+    TestRecord alpha = SampleRecord();
+    TestRecord beta = SampleRecord();
+    beta.Set("NAME", "Beta");
+    auto filter = Expression::Compile("(HNAME(\"Alpha\")=\"1\")", alpha, nullptr);
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter->IsTrue(alpha));
+    EXPECT_FALSE(filter->IsTrue(beta));
+
+    // Either kind of function replaces the other under one name.
+    RegisterHostFunction("HNAME", [](const std::vector<Value>&) { return Value::Char("1"); });
+    EXPECT_TRUE(filter->IsTrue(beta));
+    UnregisterHostFunction("HNAME");
+    EXPECT_FALSE(filter->IsTrue(alpha));
+}
+
 }  // namespace
 }  // namespace store

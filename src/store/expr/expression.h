@@ -65,6 +65,10 @@ class RecordView {
 // was compiled is used by it; an expression calling a name nobody registered fails to compile.
 using HostFunction = std::function<Value(const std::vector<Value>&)>;
 void RegisterHostFunction(const std::string& name, HostFunction function);
+// A host function that also reads the record the expression is evaluated on (a filter's test
+// of the current record's formula). Registered in the same registry, under the same names.
+using RecordHostFunction = std::function<Value(const RecordView&, const std::vector<Value>&)>;
+void RegisterRecordHostFunction(const std::string& name, RecordHostFunction function);
 void UnregisterHostFunction(const std::string& name);
 
 namespace expr {

@@ -324,10 +324,10 @@ class HostNode : public Node {
         for (size_t i = 0; i < args_.size(); ++i) {
             if (!args_[i]->Eval(record, &values[i])) return false;
         }
-        const std::shared_ptr<const HostFunction> function = FindHostFunction(name_);
+        const std::shared_ptr<const RecordHostFunction> function = FindHostFunction(name_);
         if (!function || !*function) return false;
         try {
-            *out = (*function)(values);
+            *out = (*function)(record, values);
         } catch (...) {
             return false;  // a host failure fails this evaluation, not the caller
         }

@@ -13,7 +13,7 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<const HostFunction>, std::less<>> functions;
+    std::map<std::string, std::shared_ptr<const RecordHostFunction>, std::less<>> functions;
 };
 
 Registry& TheRegistry() {
@@ -23,11 +23,20 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-void RegisterHostFunction(const std::string& name, HostFunction function) {
+void RegisterRecordHostFunction(const std::string& name, RecordHostFunction function) {
     Registry& registry = TheRegistry();
-    auto shared = std::make_shared<const HostFunction>(std::move(function));
+    auto shared = std::make_shared<const RecordHostFunction>(std::move(function));
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.functions[UpperAscii(name)] = std::move(shared);
+}
+
+void RegisterHostFunction(const std::string& name, HostFunction function) {
+    RecordHostFunction ignoring_record;
+    if (function) {
+        ignoring_record = [function = std::move(function)](
+                              const RecordView&, const std::vector<Value>& args) { return function(args); };
+    }
+    RegisterRecordHostFunction(name, std::move(ignoring_record));
 }
 
 void UnregisterHostFunction(const std::string& name) {
@@ -38,7 +47,7 @@ void UnregisterHostFunction(const std::string& name) {
 
 namespace expr {
 
-std::shared_ptr<const HostFunction> FindHostFunction(std::string_view name) {
+std::shared_ptr<const RecordHostFunction> FindHostFunction(std::string_view name) {
     Registry& registry = TheRegistry();
     const std::string key = UpperAscii(name);
     std::lock_guard<std::mutex> lock(registry.mutex);

@@ -8,7 +8,8 @@
 namespace store::expr {
 
 // The function registered under `name` (any case), or null. The returned pointer keeps the
-// function alive while a call runs, even if it is unregistered meanwhile.
-std::shared_ptr<const HostFunction> FindHostFunction(std::string_view name);
+// function alive while a call runs, even if it is unregistered meanwhile. Functions registered
+// without the record are held wrapped, ignoring it.
+std::shared_ptr<const RecordHostFunction> FindHostFunction(std::string_view name);
 
 }  // namespace store::expr
