@@ -137,7 +137,8 @@ class Zo_GDataChild {
 
     // --- card primitives --------------------------------------------------------------------
     // The section of a level: (-2,-2) every level "********"; (p>=0, 0) "%04d0000";
-    // (<0,<0) "????????"; (p>0, s<0) "%04d????"; (p>0, s>0) "%04d%04d"; otherwise "".
+    // (<0,<0) "????????"; (p>0, s<0) "%04d????"; (p>0, s>0) "%04d%04d"; otherwise "", and ""
+    // for an id above 9999, which four digits cannot hold.
     static std::string MakeSezione(int32_t productId, int32_t subproductId);
     // The table column of `spec`: its file name in upper case; "" outside 0..38.
     static std::string MakeDatabase(ZOSPEC spec);
