@@ -33,18 +33,15 @@ std::string DataSetValue(const std::vector<std::string>& cards, const char* key)
     return position < 0 ? "" : Zo_GDataChild::SplitCard(cards[static_cast<size_t>(position)]).value;
 }
 
-void SetDataSetCard(std::vector<std::string>& cards, const char* key, const std::string& value) {
-    const std::string card = Zo_GDataChild::JoinCard({kDataSetSection, "", "", key, value});
-    const int position = FindDataSetCard(cards, key);
-    if (position < 0) {
-        cards.push_back(card);
-    } else {
-        cards[static_cast<size_t>(position)] = card;
-    }
-}
-
 void RemoveDataSetCards(std::vector<std::string>& cards, const char* key) {
     for (int position; (position = FindDataSetCard(cards, key)) >= 0;) cards.erase(cards.begin() + position);
+}
+
+// One card of the key stays: with two, sorting could put the other first, and the next reading
+// would take the child for another one.
+void SetDataSetCard(std::vector<std::string>& cards, const char* key, const std::string& value) {
+    RemoveDataSetCards(cards, key);
+    cards.push_back(Zo_GDataChild::JoinCard({kDataSetSection, "", "", key, value}));
 }
 
 uint32_t IdNumber(const std::string& text) {

@@ -145,6 +145,20 @@ TEST_F(ChildDefinitionTest, RoundTripKeepsEveryCardAndTheIdOfTheSameFile) {
     EXPECT_EQ(second.GetChildDataId(), "0000000042");
 }
 
+TEST_F(ChildDefinitionTest, WriteLeavesOneCardOfEachIdentityKey) {
+    // The first card of a key counts; a second one sorting before it must not win next time.
+    const std::string file = DefinitionFile("child.def");
+    WriteFile(file, Lines({kDataSet + "DIR_FROM=" + kParent, kDataSet + "DIR_FROM=C:\\GDATA\\00\\",
+                           kDataSet + "DIR_TO  =" + kChild, kDataSet + "GDT_DESC=1.00  Child",
+                           kDataSet + "GDT_DESC=0.00  Another", kDataSet + "GDT_ID  =0000000042",
+                           kDataSet + "GDT_ID  =0000000001"}));
+    Zo_GDataChild child;
+    ASSERT_TRUE(child.Read(file));
+    ASSERT_TRUE(child.Write(file));
+    EXPECT_EQ(ReadFile(file), Lines({kDataSet + "DIR_FROM=" + kParent, kDataSet + "DIR_TO  =" + kChild,
+                                     kDataSet + "GDT_DESC=1.00  Child", kDataSet + "GDT_ID  =0000000042"}));
+}
+
 TEST_F(ChildDefinitionTest, AnotherFileGetsANewIdAndKeepsIt) {
     ASSERT_TRUE(Zo_MkDir("C:\\DEFS"));
     Zo_GDataChild child;
