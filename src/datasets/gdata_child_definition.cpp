@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "datasets/gdata_child.h"
+#include "datasets/settings_data_id.h"
 #include "datasets/text_lines_file.h"
 #include "dictionary/table_set_ex.h"
 #include "platform/ascii_case.h"
@@ -67,15 +68,6 @@ std::string NewChildId(const std::string& previous, uint32_t parent) {
     return text;
 }
 
-uint32_t DataIdOf(const std::string& dir) {
-    if (dir.empty()) return 0;
-    CZotableEx tables;
-    tables.SetDataDir(dir);
-    const uint32_t id = tables.GetParamGdataId(false);
-    tables.CloseAll();
-    return id;
-}
-
 // A card the file can carry: one line, not so long that reading refuses it. A line end inside a
 // value would make reading find two cards, the second one written by whoever chose the value.
 bool IsWritableCard(const std::string& card) {
@@ -125,7 +117,7 @@ bool Zo_GDataChild::Write(const std::string& file) {
         RemoveDataSetCards(cards_, kGdtId);
     } else {
         if (file_.empty() || !platform::EqualsIgnoringCase(file_, file) || child_id.empty()) {
-            child_id = NewChildId(child_id_, DataIdOf(dir_from_));
+            child_id = NewChildId(child_id_, SettingsDataId(dir_from_));
         }
         SetDataSetCard(cards_, kGdtId, child_id);
     }
