@@ -77,11 +77,14 @@ class Zo_GDataChild {
 
     // --- the definition file ----------------------------------------------------------------
     // Reads every non-empty line (leading white space removed) as a card and takes the
-    // directories, description and data id from the data-set-level cards.
+    // directories, description and data id from the data-set-level cards. False, and the child
+    // invalid, for a file that cannot be read or holds a line longer than 4095 characters.
     bool Read(const std::string& file);
     // Sets the data-set-level cards from what is stored (a child with its own id gets a new
-    // data-id text when written to another file than the one read), sorts the cards and writes
-    // them one per line. True when at least one card was written.
+    // data-id text when written to another file than the one read or last written), sorts the
+    // cards and writes them one per line, replacing the file whole. True when at least one card
+    // was written; false (file and child as they were) when a card holds a line end or is longer
+    // than a line may be, or the write failed.
     bool Write(const std::string& file);
 
     // --- building ---------------------------------------------------------------------------
@@ -123,13 +126,16 @@ class Zo_GDataChild {
     // 0..99999.
     static bool MakeCntFunctionMacro(std::string& text, int32_t cntId,
                                      CntFunctionKind kind = CntFunctionKind::kUses);
-    // The colorant id of the first macro in `text`; false when there is none.
+    // The colorant id of the first macro in `text`; false when there is none. Text inside string
+    // literals holds values, not macros, and is passed over here and when expanding.
     static bool IsCntFunctionRequired(const std::string& text, int32_t& cntId);
     // Replaces the first macro of colorant `cntId` in `text` by its record-store function call,
     // the texts coming from `lookup` (null: the macro's kind and the colorant id).
     static bool ConvertCntFunctionMacro(std::string& text, int32_t cntId, CntFunctionLookup lookup,
                                         void* context);
-    // Expands every macro of a filter (at most kMaxCntExpansions); false when one is left.
+    // Expands every macro of a filter (at most kMaxCntExpansions); false, and the filter as it
+    // was, when one is left. The record-store function is registered by RegisterCntFunction
+    // (datasets/cnt_function.h).
     static bool ExpandCntFunctionMacros(std::string& filter, CntFunctionLookup lookup, void* context);
     // Whether base `baseId` of the product and sub-product is made from one of `components`.
     bool IsBaseLinkedToBaseComponent(const std::vector<uint32_t>& components, int32_t baseId,
@@ -137,7 +143,8 @@ class Zo_GDataChild {
 
     // --- card primitives --------------------------------------------------------------------
     // The section of a level: (-2,-2) every level "********"; (p>=0, 0) "%04d0000";
-    // (<0,<0) "????????"; (p>0, s<0) "%04d????"; (p>0, s>0) "%04d%04d"; otherwise "".
+    // (<0,<0) "????????"; (p>0, s<0) "%04d????"; (p>0, s>0) "%04d%04d"; otherwise "", and ""
+    // for an id above 9999, which four digits cannot hold.
     static std::string MakeSezione(int32_t productId, int32_t subproductId);
     // The table column of `spec`: its file name in upper case; "" outside 0..38.
     static std::string MakeDatabase(ZOSPEC spec);

@@ -33,6 +33,10 @@ bool SectionMatches(std::string_view wanted, std::string_view card) {
 }  // namespace
 
 std::string Zo_GDataChild::MakeSezione(int32_t productId, int32_t subproductId) {
+    // A section has four digits per id: a larger id would be cut to another level's section
+    // (product 12345 would name sub-product 5000 of product 1234).
+    constexpr int32_t kMaxLevelId = 9999;
+    if (productId > kMaxLevelId || subproductId > kMaxLevelId) return "";
     char text[32] = "";
     if (productId == -2 && subproductId == -2) {
         return "********";

@@ -1,21 +1,8 @@
 // Who a child is: its parent and child directories, its description and its data id.
 #include "common/zo_file_name.h"
 #include "datasets/gdata_child.h"
-#include "dictionary/table_set_ex.h"
+#include "datasets/settings_data_id.h"
 #include "platform/ascii_case.h"
-
-namespace {
-
-// The parent must be a data set with a data id: a child is always made from one.
-bool HoldsDataId(const std::string& dir) {
-    CZotableEx tables;
-    tables.SetDataDir(dir);
-    const bool has_id = tables.GetParamGdataId(false) != 0;
-    tables.CloseAll();
-    return has_id;
-}
-
-}  // namespace
 
 Zo_GDataChild::Zo_GDataChild() = default;
 
@@ -34,7 +21,7 @@ bool Zo_GDataChild::Init(const std::string& dirFrom, const std::string& dirTo, c
     Zo_AddTrailingBackslash(&from);
     Zo_AddTrailingBackslash(&to);
     if (dirFrom.empty() || dirTo.empty() || descr.empty() || platform::EqualsIgnoringCase(from, to) ||
-        !HoldsDataId(from)) {
+        SettingsDataId(from) == 0) {
         Invalidate();
         return false;
     }

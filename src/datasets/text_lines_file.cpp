@@ -48,6 +48,9 @@ bool WriteTextLines(const std::string& file, const std::vector<std::string>& lin
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
 
+    // Scratch files of writers that died (or failed to lock what they made) would otherwise stay
+    // beside the file for good; one that cannot be removed does not stop this write.
+    store::RemoveLeftoverScratch(store::SideFilesBeside(host), host, nullptr);
     store::SideFile scratch;
     if (!scratch.Create(host, store::kScratchKind, nullptr)) return false;
     if (!store::PwriteAll(scratch.fd(), text.data(), text.size(), 0) ||
