@@ -17,6 +17,7 @@
 #include "tables/catalogue.h"
 
 class CZotableEx;
+class ProblemLog;
 class Wdbase;
 
 // Results of CopyGData and CreateChild (besides 1 for done).
@@ -26,6 +27,7 @@ enum : int {
     ZO_CHILD_BAD_DIR = -1,       // the child directory is not a usable drive path, or is the parent's
     ZO_CHILD_NO_DATAID = -2,     // the parent (or, after the copy, the child) has no data id
     ZO_CHILD_NOT_DATA_SET = -3,  // the child directory exists and holds no data set: left alone
+    ZO_CHILD_RULES_FAILED = -4,  // a rule could not be applied to some table (see the child log)
 };
 
 // The two kinds of colorant-function macro a filter may hold: the record's formula holds the
@@ -90,9 +92,15 @@ class Zo_GDataChild {
     // --- building ---------------------------------------------------------------------------
     // Copies the parent to the child directory (when `copy`), gives the child its identity,
     // prunes directories, applies the rules to every table and writes the description.
-    // `progress` may be null. Results: 1, or the codes above.
+    // `progress` may be null. Results: 1, or the codes above. With `copy`, the child is built
+    // beside the child directory and replaces it only when whole: a failure or a kill leaves
+    // the former child (or none) in place. Without, the rules work on the child directory as
+    // it stands. Problems go to the child log (ProblemLog::LogFile(ProblemLog::kChildSuffix)).
     int CreateChild(platform::ProgressSink* progress, bool copy);
-    // The copy of the parent tree as the child directory. Results: 1, or the codes above.
+    // The copy of the parent tree as the child directory, replacing a former child (a
+    // directory holding a products table; anything else there is refused with -3). The child
+    // directory must be an absolute path below a root, not a symbolic link, and neither inside
+    // the parent nor holding it (else -1). Results: 1, or the codes above.
     int CopyGData();
 
     // --- rules by record --------------------------------------------------------------------
@@ -168,8 +176,9 @@ class Zo_GDataChild {
     void Card_Sort();
     // Case-insensitive order of two cards; <0, 0, >0.
     static int Card_Compare(const std::string& a, const std::string& b);
-    // Applies the rule cards of the level and table to the open table `db` of `tables`.
-    // Results: 1 done, 0 a filter failed, -1 an invalid call.
+    // Applies the rule cards of the level and table to the open table `db` of `tables`; the
+    // table stays open. Results: 1 done, 0 a filter does not compile (the table untouched), -1
+    // an invalid call, -2 the table could not be written.
     int Card_Apply(CZotableEx* tables, Wdbase* db, ZOSPEC spec, int32_t productId, int32_t subproductId,
                    platform::ProgressSink* progress);
 
@@ -184,6 +193,22 @@ class Zo_GDataChild {
 
   private:
     void Invalidate();
+    // A data-id text for a child written to a new definition (or built with its own id before
+    // one was written): never the child's previous id, its parent's, or one given before.
+    static std::string NewChildId(const std::string& previous, uint32_t parent);
+    // The child directory's checks (see CopyGData): 1 and the host paths of both directories,
+    // or -1.
+    int CheckChildDirectory(std::string* fromHost, std::string* toHost) const;
+    // CopyGData's checks and the copy of the parent beside the child directory: 1 and the host
+    // paths of the child directory and of the copy, or the codes above.
+    int CopyBesideChild(platform::ProgressSink* progress, ProblemLog& log, std::string* child,
+                        std::string* staging);
+    // Renames the copy to the child directory (host paths), the former child aside first and
+    // removed last.
+    static bool PutCopyInPlace(const std::string& child, const std::string& staging);
+    // Identity, prunes, rules and description of the child data set in the stored directory
+    // `dir` (with its trailing separator). 1, or the codes above.
+    int BuildIn(const std::string& dir, platform::ProgressSink* progress, ProblemLog& log);
 
     bool invalid_ = true;
     std::string file_;

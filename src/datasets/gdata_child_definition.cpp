@@ -51,10 +51,12 @@ uint32_t IdNumber(const std::string& text) {
     return number;
 }
 
-// A data id for a child written to a new definition. The clock gives one id per second, so the
-// id is moved on past every id this process gave out before, past the child's previous id and
-// past its parent's: two definitions written within one second must still name two data sets.
-std::string NewChildId(const std::string& previous, uint32_t parent) {
+}  // namespace
+
+// The clock gives one id per second, so the id is moved on past every id this process gave out
+// before, past the child's previous id and past its parent's: two definitions written within
+// one second must still name two data sets.
+std::string Zo_GDataChild::NewChildId(const std::string& previous, uint32_t parent) {
     static std::mutex mutex;
     static uint32_t last_given = 0;
     std::string clock;
@@ -67,6 +69,8 @@ std::string NewChildId(const std::string& previous, uint32_t parent) {
     std::snprintf(text, sizeof text, "%010lu", static_cast<unsigned long>(id));
     return text;
 }
+
+namespace {
 
 // A card the file can carry: one line, not so long that reading refuses it. A line end inside a
 // value would make reading find two cards, the second one written by whoever chose the value.

@@ -1,10 +1,10 @@
 #include "datasets/data_dir_text.h"
 #include "datasets/gdata_selection.h"
+#include "datasets/problem_log.h"
 #include "datasets/program_signature.h"
 #include "datasets/progress_frame.h"
 #include "datasets/table_upgrade.h"
 #include "datasets/tree_check.h"
-#include "datasets/upgrade_log.h"
 #include "dictionary/table_set_ex.h"
 #include "platform/file_system.h"
 
@@ -35,9 +35,9 @@ int Select(CZotableEx& tables, const std::string& dir, platform::ProgressSink* p
         Zo_GDataTreeCheck(tables.GetDataDir(), progress, (decision & kTraceFindings) != 0,
                           (decision & kCheckDirectories) != 0, true);
     }
-    UpgradeLog log;
+    ProblemLog log;
     const bool upgraded = UpgradeGDataTables(tables, decision, progress, log);
-    log.Write(UpgradeLog::LogFile());
+    log.Write(ProblemLog::LogFile());
     // A table left in an older structure would be read with the wrong fields: the data set is
     // not selected, and not recorded as checked, until a selection upgrades every table.
     if (!upgraded) return ZO_GDATA_NOT_UPGRADED;

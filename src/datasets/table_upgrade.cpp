@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "datasets/upgrade_log.h"
+#include "datasets/problem_log.h"
 #include "datasets/upgrade_record_patches.h"
 #include "dictionary/table_set_ex.h"
 #include "platform/file_system.h"
@@ -38,7 +38,7 @@ std::string Upper(std::string text) {
 
 class TableUpgrade {
   public:
-    TableUpgrade(CZotableEx& tables, platform::ProgressSink* progress, UpgradeLog& log, int total)
+    TableUpgrade(CZotableEx& tables, platform::ProgressSink* progress, ProblemLog& log, int total)
         : tables_(tables),
           progress_(progress),
           log_(log),
@@ -105,7 +105,7 @@ class TableUpgrade {
 
     CZotableEx& tables_;
     platform::ProgressSink* progress_;
-    UpgradeLog& log_;
+    ProblemLog& log_;
     const int total_;
     const std::string descr_;
     int done_ = 0;
@@ -132,7 +132,7 @@ void UpgradeProductLevels(CZotableEx& tables, TableUpgrade& upgrade) {
 
 }  // namespace
 
-bool UpgradeGDataTables(CZotableEx& tables, int decision, platform::ProgressSink* progress, UpgradeLog& log) {
+bool UpgradeGDataTables(CZotableEx& tables, int decision, platform::ProgressSink* progress, ProblemLog& log) {
     int32_t dirs = 0, files = 0;
     Zo_ScanDir(dirs, files, tables.GetDataDir(), "*.DBF", true,
                decision == kCountDepthLimitDecision ? kCountDepthLimit : 0);

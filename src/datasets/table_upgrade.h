@@ -6,10 +6,10 @@
 #include "platform/progress.h"
 
 class CZotableEx;
-class UpgradeLog;
+class ProblemLog;
 
 // Upgrades the tables of the data set selected in `tables`; `decision` 16 limits the count of
 // tables shown on the bar to three directory levels. What fails is noted in `log`. All tables
 // are closed afterwards. True when every table has the dictionary's structure (records a patch
 // left as they were are only logged).
-bool UpgradeGDataTables(CZotableEx& tables, int decision, platform::ProgressSink* progress, UpgradeLog& log);
+bool UpgradeGDataTables(CZotableEx& tables, int decision, platform::ProgressSink* progress, ProblemLog& log);

@@ -99,6 +99,14 @@ bool IsDirectory(const std::string& path) {
     return StatStored(path, &st) && S_ISDIR(st.st_mode);
 }
 
+bool IsSymbolicLink(const std::string& path) {
+    std::string host;
+    if (!HostPath(path, &host)) return false;
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    struct stat st;
+    return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool MakeDirectory(const std::string& path) {
     std::string host;
     if (!HostPath(path, &host)) return false;

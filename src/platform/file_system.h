@@ -8,6 +8,8 @@ namespace platform {
 
 bool FileExists(const std::string& path);  // a file or a directory
 bool IsDirectory(const std::string& path);
+// The path itself (a trailing separator ignored) is a symbolic link, whatever it points to.
+bool IsSymbolicLink(const std::string& path);
 bool MakeDirectory(const std::string& path);    // one level; true when it exists afterwards
 bool MakeDirectories(const std::string& path);  // every missing level
 // Same; on failure `why` (when given) says which level failed and why, on the host:

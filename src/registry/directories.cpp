@@ -56,6 +56,12 @@ bool Zo_MkDir(std::string dir) {
 
 void Zo_PruneDir(std::string dir) {
     if (dir.empty()) return;
+    // A link given as the tree is removed as a link too: its target's files are not the tree's.
+    if (platform::IsSymbolicLink(dir)) {
+        if (IsSeparator(dir.back())) dir.pop_back();
+        platform::DeleteFile(dir);
+        return;
+    }
     Zo_AddTrailingBackslash(&dir);
     for (const platform::DirEntry& entry : platform::ListDirectory(dir, "*.*")) {
         const std::string path = dir + entry.name;

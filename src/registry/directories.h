@@ -7,7 +7,9 @@
 // empty text or a path that is not a drive path (an absolute host path counts as one).
 bool Zo_MkDir(std::string dir);
 
-// Deletes the directory tree `dir`, read-only files included. Failures are silent.
+// Deletes the directory tree `dir`, read-only files included. Symbolic links in it, and `dir`
+// itself when it is one, are removed as links: pruning never reaches beyond the tree. Failures
+// are silent.
 void Zo_PruneDir(std::string dir);
 
 // Adds to `fileCount` the files of `dir` matching `mask` ("" = "*.*") and to `dirCount` its

@@ -58,6 +58,13 @@ int RebuildOne(Wdbase* db, void* user, int, ZOSPEC, int32_t, int32_t) {
 
 }  // namespace
 
+void CZotable::NoteUnopened(int level, int spec) {
+    std::string dir;
+    if (!LevelToPath(level, dir) || dir.empty()) return;
+    const std::string file = dir + ZoGetFileInfo(spec)->name + ".DBF";
+    if (platform::FileExists(file)) scan_unopened_.push_back(file);
+}
+
 Wdbase* CZotable::NextTableAt(int level) {
     if (g_scan_position >= 0 && g_scan_position < Y_N_MAX) {
         const Slot& last = slots_[g_scan_position];
@@ -65,7 +72,11 @@ Wdbase* CZotable::NextTableAt(int level) {
     }
     while (++g_scan_position < Y_N_MAX) {
         Slot& slot = slots_[g_scan_position];
-        if (!(slot.level_mask & level) || !Open(slot.db.get())) continue;
+        if (!(slot.level_mask & level)) continue;
+        if (!Open(slot.db.get())) {
+            NoteUnopened(level, g_scan_position);
+            continue;
+        }
         if (slot.cur_level == level) return slot.db.get();
         CloseSlot(g_scan_position);
         if (g_scan_position == Y_FRM) CloseSlot(Y_RULER);
@@ -113,6 +124,7 @@ bool CZotable::ScanProducts(int phase, ZoScanFunc func, void* user, bool everyRe
 }
 
 void CZotable::Scan(ZoScanFunc func, void* user, bool everyRecord) {
+    scan_unopened_.clear();
     CloseAll();
     if (ScanLevel(ZO_LEVEL_DATA, 1, func, user, 0, 0) && ScanProducts(2, func, user, everyRecord) &&
         ScanProducts(3, func, user, everyRecord)) {

@@ -75,6 +75,9 @@ class CZotable {
 
     // --- whole-tree walks (one at a time per process) ----------------------------------------
     void Scan(ZoScanFunc func, void* user, bool everyRecord);
+    // The tables the last Scan passed over because their file, although there, could not be
+    // opened (stored paths of the files).
+    const std::vector<std::string>& ScanUnopened() const { return scan_unopened_; }
     void NavigateSubPrds(ZoNavigateFunc func, void* user);
     int RebuildIdx(ZoRebuildFunc func, void* user);
     int CreateColorKeyDb();
@@ -116,6 +119,7 @@ class CZotable {
     int SelectNext(Wdbase* db, int32_t after);
     int32_t CurrentId(int spec) const;
     Wdbase* NextTableAt(int level);
+    void NoteUnopened(int level, int spec);
     bool ScanLevel(int level, int phase, ZoScanFunc func, void* user, int32_t prodId, int32_t subpId);
     bool ScanProducts(int phase, ZoScanFunc func, void* user, bool everyRecord);
     double CanNominal(int32_t canId);
@@ -125,4 +129,5 @@ class CZotable {
     uint32_t data_id_ = 0;
     Slot slots_[Y_N_MAX];
     std::string data_dir_;
+    std::vector<std::string> scan_unopened_;
 };

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "datasets/gdata_selection.h"
+#include "datasets/problem_log.h"
 #include "datasets/program_signature.h"
-#include "datasets/upgrade_log.h"
 #include "old_data_set.h"
 #include "platform/file_system.h"
 
@@ -111,7 +111,7 @@ TEST_F(GDataUpgradeTest, ABlendListOfAnotherFormIsKeptAndLogged) {
     EXPECT_EQ(value, "ABC,twelve,X,34");
     ASSERT_TRUE(set.GetParam("BLEND_S", &value, nullptr));
     EXPECT_EQ(value, "DE   5Y   7");
-    std::ifstream in(ws_.Host(UpgradeLog::LogFile()));
+    std::ifstream in(ws_.Host(ProblemLog::LogFile()));
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("PARAM: (-2) \"C:\\GDATA\\OLD\\PARAM.DBF\" [BLEND_L: \"ABC,twelve,X,34\" is no list"),
               std::string::npos)

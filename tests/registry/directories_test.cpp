@@ -65,6 +65,17 @@ TEST(PruneDirTest, RemovesALinkWithoutFollowingIt) {
     EXPECT_TRUE(fs::exists(ws.root() + "/c/KEEP/precious.txt"));
 }
 
+TEST(PruneDirTest, ATreeThatIsALinkLosesTheLinkNotItsTarget) {
+    ScopedWorkstation ws;
+    Touch(ws.root() + "/c/KEEP/precious.txt");
+    for (const char* tree : {"C:\\T\\", "C:\\T"}) {
+        fs::create_directory_symlink(ws.root() + "/c/KEEP", ws.root() + "/c/T");
+        Zo_PruneDir(tree);
+        EXPECT_FALSE(fs::is_symlink(ws.root() + "/c/T")) << tree;
+        EXPECT_TRUE(fs::exists(ws.root() + "/c/KEEP/precious.txt")) << tree;
+    }
+}
+
 class ScanDirTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -1,7 +1,8 @@
-// `zotool dataset create|select|check`: result lines, exit codes and what lands on disk.
+// `zotool dataset create|select|check|child`: result lines, exit codes and what lands on disk.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +77,53 @@ TEST_F(ZotoolDataset, SelectsAndChecksAHostDirectory) {
     EXPECT_EQ(run.status, 4) << run.out;
     EXPECT_THAT(run.out, HasSubstr("NOTES.TXT : not a file of the data set"));
     EXPECT_THAT(run.out, HasSubstr("files that are not its own"));
+}
+
+// A definition as a person writes it: fixed columns, one card per line.
+std::string CardLine(const char* section, const char* table, const char* key, const std::string& value) {
+    char head[64];
+    std::snprintf(head, sizeof head, "%-8.8s%-8.8s%-2.2s%-9.9s", section, table, "", key);
+    return head + value + "\n";
+}
+
+TEST_F(ZotoolDataset, ChildShowsADefinitionAndBuildsItsChild) {
+    const std::string parent = ws_.root() + "/gdata/parent";
+    const std::string child = ws_.root() + "/gdata/child";
+    ASSERT_EQ(Zotool("sample --formulas 1 '" + parent + "'").status, 0);
+    const std::string definition = ws_.root() + "/child.def";
+    std::ofstream(definition) << CardLine("00000000", "", "DIR_FROM=", parent)
+                              << CardLine("00000000", "", "DIR_TO  =", child)
+                              << CardLine("00000000", "", "GDT_DESC=", "1.00  Interior only")
+                              << CardLine("00000000", "PRODUCTS", "DELETE  =", "(VAL(ID)=2)")
+                              << CardLine("00020000", "", "PRUNE   .", "");
+
+    Outcome run = Zotool("dataset child '" + definition + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("child:       " + child));
+    EXPECT_THAT(run.out, HasSubstr("rules DELETE  = 1"));
+    EXPECT_FALSE(fs::exists(child));  // showing builds nothing
+
+    run = Zotool("dataset child '" + definition + "' --build");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("child data set built: " + child));
+    EXPECT_TRUE(fs::exists(child + "/INTERIOR"));
+    EXPECT_FALSE(fs::exists(child + "/FACADE"));
+    EXPECT_TRUE(fs::exists(parent + "/FACADE"));
+    run = Zotool("dataset select '" + child + "' --check 16");
+    EXPECT_EQ(run.status, 0) << run.out;
+
+    // A child directory holding something else is refused, and left as it was.
+    fs::remove_all(child);
+    fs::create_directories(child);
+    std::ofstream(child + "/notes.txt") << "mine";
+    run = Zotool("dataset child '" + definition + "' --build");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("holds something else than a data set: left alone"));
+    EXPECT_TRUE(fs::exists(child + "/notes.txt"));
+
+    run = Zotool("dataset child '" + ws_.root() + "/none.def'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("is no child definition that can be read"));
 }
 
 }  // namespace

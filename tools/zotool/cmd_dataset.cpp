@@ -1,17 +1,18 @@
 // `zotool dataset`: make a new data set, select one (checked and upgraded to this release's
-// table structures), or check a data set's directory tree.
+// table structures), check a data set's directory tree, or derive a child data set.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
 #include "datasets/gdata_selection.h"
+#include "datasets/problem_log.h"
 #include "datasets/tree_check.h"
-#include "datasets/upgrade_log.h"
 #include "dictionary/table_set_ex.h"
 #include "platform/host_path.h"
 #include "platform/progress.h"
 #include "zotool/command_registry.h"
+#include "zotool/dataset_child_command.h"
 #include "zotool/given_directory.h"
 #include "zotool/shown_path.h"
 
@@ -42,7 +43,7 @@ const char* FailureText(int result) {
 // The size of the upgrade log, to tell whether this run wrote to it.
 long LogSize() {
     struct stat st;
-    const std::string host = platform::HostPathOrEmpty(UpgradeLog::LogFile());
+    const std::string host = platform::HostPathOrEmpty(ProblemLog::LogFile());
     return !host.empty() && ::stat(host.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
@@ -51,14 +52,14 @@ int Report(const char* command, const char* done, int result, const CZotableEx& 
         std::fprintf(stderr, "zotool dataset %s: %s %s\n", command, zotool::ShownPath(options.dir).c_str(),
                      FailureText(result));
         if (LogSize() != logBefore)
-            std::fprintf(stderr, "upgrade log: %s\n", zotool::ShownPath(UpgradeLog::LogFile()).c_str());
+            std::fprintf(stderr, "upgrade log: %s\n", zotool::ShownPath(ProblemLog::LogFile()).c_str());
         return 1;
     }
     std::printf("data set %s: %s (data id %lu)\n", done, zotool::ShownPath(options.dir).c_str(),
                 static_cast<unsigned long>(tables.GetDataId()));
     if (LogSize() != logBefore) {
         std::printf("some records were kept as they were: see %s\n",
-                    zotool::ShownPath(UpgradeLog::LogFile()).c_str());
+                    zotool::ShownPath(ProblemLog::LogFile()).c_str());
         return 2;
     }
     return 0;
@@ -116,7 +117,7 @@ int RunCheck() {
 }
 
 zotool::CommandRegistrar registrar(
-    "dataset", "Create, select (check and upgrade) or check a data set", [](CLI::App& dataset) {
+    "dataset", "Create, select (check and upgrade), check or derive a data set", [](CLI::App& dataset) {
         dataset.require_subcommand(1);
         CLI::App* create = dataset.add_subcommand("create", "Create a data set in a new or empty directory");
         create->add_option("dir", options.dir, "its directory (a host path or a stored C:\\... path)")
@@ -140,6 +141,8 @@ zotool::CommandRegistrar registrar(
         CLI::App* check = dataset.add_subcommand("check", "Check a data set's directories and files");
         check->add_option("dir", options.dir, "its directory")->required();
         zotool::SetAction(*check, RunCheck);
+
+        zotool::AddDatasetChildCommand(dataset);
     });
 
 }  // namespace

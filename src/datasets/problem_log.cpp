@@ -1,4 +1,4 @@
-#include "datasets/upgrade_log.h"
+#include "datasets/problem_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,7 +31,7 @@ std::string Entry(const std::string& table, int code, const std::string& dir, co
 // failure; `size` receives where the next entry goes.
 int OpenForAppend(const std::string& host, off_t* size) {
     struct stat st;
-    if (store::Files().Stat(host.c_str(), &st) == 0 && st.st_size > UpgradeLog::kMaxBytes) {
+    if (store::Files().Stat(host.c_str(), &st) == 0 && st.st_size > ProblemLog::kMaxBytes) {
         if (store::Files().Unlink(host.c_str()) != 0 && errno != ENOENT) return -1;
     }
     const int fd = store::Files().Open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
@@ -46,24 +46,24 @@ int OpenForAppend(const std::string& host, off_t* size) {
 
 }  // namespace
 
-std::string UpgradeLog::LogFile() {
+std::string ProblemLog::LogFile(const std::string& suffix) {
     std::string name = platform::ApplicationName();
     if (name.empty()) name = kFallbackName;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::string dir;
     Zo_LocalPath(dir);
-    return dir + name + ".LOG";
+    return dir + name + suffix + ".LOG";
 }
 
-void UpgradeLog::Failed(const std::string& table, int code, const std::string& dir, const std::string& file,
+void ProblemLog::Failed(const std::string& table, int code, const std::string& dir, const std::string& file,
                         const std::vector<std::string>& details) {
     if (details.empty()) lines_.push_back(Entry(table, code, dir, file, nullptr));
     for (const std::string& detail : details) lines_.push_back(Entry(table, code, dir, file, &detail));
 }
 
-bool UpgradeLog::Write(const std::string& file) const {
+bool ProblemLog::Write(const std::string& file) const {
     if (lines_.empty()) return true;
-    std::string text = platform::LogStamp(nullptr) + " ***** PATCH DBASE ERROR *****\n";
+    std::string text = platform::LogStamp(nullptr) + heading_ + "\n";
     for (const std::string& line : lines_) text += line + "\n";
     std::string host;
     off_t size = 0;
