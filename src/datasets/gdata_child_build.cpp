@@ -9,7 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/zo_file_name.h"
 #include "datasets/gdata_child.h"
 #include "datasets/problem_log.h"
 #include "datasets/program_signature.h"
