@@ -1,6 +1,7 @@
 # Set-up and everyday commands. Every target first installs whatever Debian packages are missing.
 # Tests run in a sanitizer build (build/); the demonstration and installs use a plain Release build
-# of the library and zotool only (build-release/), which is quicker to make and links into any program.
+# of the library, zotool and the Python module only (build-release/), which is quicker to make and
+# links into any program.
 BUILD      ?= build
 RELEASE_BUILD ?= build-release
 BENCH_BUILD ?= build-bench

@@ -28,6 +28,7 @@ class CZomask {
     void Clear() { ids_.clear(); }
     // When set, id 0 is always allowed.
     void SetNullFlag(int flag) { null_flag_ = flag; }
+    int GetNullFlag() const { return null_flag_; }
 
   private:
     std::vector<int32_t> ids_;

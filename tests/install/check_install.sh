@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # check_install.sh SOURCE_DIR BUILD_DIR
-# Builds the library and zotool in Release in BUILD_DIR, installs them into a temporary prefix,
+# Builds the library, zotool and (where pybind11 is installed) the Python module in Release in
+# BUILD_DIR, installs them into a temporary prefix,
 # then, from outside the source tree:
 #   - runs the installed zotool from another directory (it finds the dictionary in the share dir);
 #   - builds README.md's "Use the library" example with find_package and with pkg-config + g++,
 #     runs both on a data set the installed zotool wrote and checks what they print;
+#   - imports the installed Python module (when the build made one) and reads the data set with it;
 #   - removes the installed dictionary: zotool says which file is missing and where it looked,
 #     and ZO_APPDIR pointing at a copy makes it work again.
 set -euo pipefail
@@ -83,6 +85,18 @@ flags=$(PKG_CONFIG_PATH=$(dirname "$pc_file") pkg-config --cflags --libs zotable
 # shellcheck disable=SC2086 # the flags are separate words
 quiet g++ -std=c++20 "$work/example/products.cpp" $flags -o "$work/example/products-pc"
 check_example "$work/example/products-pc"
+
+# The Python module, where the build made one, imports from its installed place and reads the data
+# set's settings.
+if compgen -G "$build_dir/python/ZOTABLE*.so" >/dev/null; then
+    module=$(find "$prefix" -name 'ZOTABLE*.so')
+    [ -n "$module" ] || fail "the ZOTABLE module was built but not installed"
+    data_id=$(PYTHONPATH=$(dirname "$module") /usr/bin/python3 -c \
+        'import sys, ZOTABLE; t = ZOTABLE.CZotableEx(); t.SetDataDir(sys.argv[1]); print(t.GetParamGdataId())' \
+        "$work/data/") || fail "the installed ZOTABLE module does not load"
+    expected_id=$(awk -F, '$1 == "DATAID" {print $2}' "$source_dir/data/sample/param.csv")
+    [ "$data_id" = "$expected_id" ] || fail "the installed ZOTABLE module read data id $data_id, not $expected_id"
+fi
 
 # Without the installed dictionary zotool names the file and every place it looked.
 mkdir -p "$work/appdir"
