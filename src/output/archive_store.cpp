@@ -107,19 +107,25 @@ void DeleteAndPack(Wdbase& db, uint32_t recno) {
     platform::Trace("\n%s: record %lu could not be removed.", kAppend, static_cast<unsigned long>(recno));
 }
 
-int AppendToOpenArchive(Zo_Formula& job, Wdbase& db, uint32_t recordToDelete, const char* date) {
+// The record of `job` but its id, with the formula resized to the can first. False when the job
+// has no formula, cannot be resized or its formula does not fit the table's field.
+bool DraftJob(Zo_Formula& job, const Wdbase& db, const char* date, RecordDraft& draft) {
     std::string formula;
     double refQty = 0.0;
-    if (!job.GetFrm(&formula, &refQty) || refQty <= 0.0) return 0;
+    if (!job.GetFrm(&formula, &refQty) || refQty <= 0.0) return false;
     Zo_BaseAndCan baseAndCan;
     job.GetBaseAndCan(baseAndCan);
-    if (!FitFormulaToCan(job, baseAndCan, refQty)) return 0;
+    if (!FitFormulaToCan(job, baseAndCan, refQty)) return false;
     job.GetFrm(&formula, &refQty);
     // Checked on the text written: a cut formula would be another formula.
-    if (formula.size() > static_cast<size_t>(db.FieldLen("FORMULA"))) return 0;
-
-    RecordDraft draft;
+    if (formula.size() > static_cast<size_t>(db.FieldLen("FORMULA"))) return false;
     DraftArchiveRecord(job, baseAndCan, formula, refQty, date, draft);
+    return true;
+}
+
+int AppendToOpenArchive(Zo_Formula& job, Wdbase& db, uint32_t recordToDelete, const char* date) {
+    RecordDraft draft;
+    if (!DraftJob(job, db, date, draft)) return 0;
     if (!AppendWithNextId(db, draft)) {
         platform::Trace("\n%s ERROR in hformula_ArchiveAddAndFillRecord.", kAppend);
         return 0;
@@ -149,6 +155,17 @@ int hformula_SaveInArchive(Zo_Formula* job, CZotable* tables, uint32_t recordToD
     // The table set finds the archive at its level.
     if (!db->IsOpen() && !tables->Open(db)) return 0;
     return hformula_SaveInArchive(job, db, recordToDelete, date);
+}
+
+int hformula_ArchiveAppendWithId(Zo_Formula* job, Wdbase* db, int32_t id) {
+    if (job == nullptr || db == nullptr || !db->IsOpen() || id < 1) return 0;
+    RecordDraft draft;
+    if (!DraftJob(*job, *db, nullptr, draft)) return 0;
+    draft.Id("ID", id);
+    std::string missing;
+    const bool appended = draft.AppendTo(*db, &missing);
+    if (!missing.empty()) platform::Trace("\n%s: the table has no field %s.", kAppend, missing.c_str());
+    return appended && db->Flush() ? 1 : 0;
 }
 
 int hformula_ArchiveCreate(Wdbase* db, const std::string& directory) {

@@ -11,6 +11,8 @@
 class FieldList {
   public:
     FieldList(std::initializer_list<WDBASE_FIELD> fields);
+    // The entries of `fields` up to the first whose name is empty or whose length is 0.
+    explicit FieldList(const WDBASE_FIELD* fields);
 
     // The descriptors, ending with an entry whose name is empty.
     const WDBASE_FIELD* data() const { return fields_.data(); }

@@ -27,6 +27,10 @@ int hformula_SaveInArchive(Zo_Formula* job, CZotable* tables, uint32_t recordToD
 // The same on any table of the archive's layout, bound by the caller.
 int hformula_SaveInArchive(Zo_Formula* job, Wdbase* db, uint32_t recordToDelete, const char* date);
 
+// Appends `job` with the id `id` to the open table `db` of the archive's layout and flushes it; the
+// table stays open. For callers that choose the id themselves while they hold the table's lock.
+int hformula_ArchiveAppendWithId(Zo_Formula* job, Wdbase* db, int32_t id);
+
 // Creates an empty table of the archive's layout with `db`'s binding in `directory`. Refused
 // while `db` is open.
 int hformula_ArchiveCreate(Wdbase* db, const std::string& directory);

@@ -52,6 +52,24 @@ void DraftManualBase(RecordDraft& draft, const Zo_BaseAndCan& base) {
     draft.Number("BASFILLW", base.Fill_W);
 }
 
+void ReadManualBase(const Wdbase& db, const std::string& baseFrm, CZotable& tables, Zo_BaseAndCan& base) {
+    const int32_t baseFrmId = db.ReadLong("FRM_BASEID");
+    Zo_Base blend;
+    if (baseFrmId != 0 && blend.Set(baseFrmId, tables)) {
+        base.BaseFrm = blend.BaseFrm;
+        base.BaseWeightMode = blend.BaseWeightMode;
+        base.BaseFrmId = baseFrmId;
+        base.Spec_W = blend.Spec_W;
+        base.BaseIsDispensable = blend.BaseIsDispensable;
+    } else if (baseFrmId == 0) {
+        const int weightMode = db.ReadBool("BAS_WEIGHT") ? 1 : 0;
+        base.SetAsManualBase(baseFrm.c_str(), &weightMode);
+        base.Spec_W = db.ReadDouble("BASSPEC_W");
+    }
+    base.Fill_Q = db.ReadDouble("BASFILLQ");
+    base.Fill_W = db.ReadDouble("BASFILLW");
+}
+
 double DataVersion(const std::string& dataDir) {
     std::string host;
     if (dataDir.empty() || !platform::HostPath(dataDir + "fvers.dat", &host)) return 0.0;

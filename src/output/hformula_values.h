@@ -6,7 +6,9 @@
 
 #include "job/hformula.h"
 
+class CZotable;
 class RecordDraft;
+class Wdbase;
 struct Zo_BaseAndCan;
 
 // The reflectance curve as stored: each value times 100, "%.3lf;", joined.
@@ -22,6 +24,10 @@ std::string StoredTime(const std::tm& when);
 // A manual base (no base id): its formula (by id, or the text with its weight mode and specific
 // weight) and its fill values.
 void DraftManualBase(RecordDraft& draft, const Zo_BaseAndCan& base);
+// The manual base of the current record of `db` back into `base`: the base formula of the record's
+// FRM_BASEID in `tables`, or without one `baseFrm` (the FRM_BASE text) with its weight mode and
+// specific weight; and the fill values.
+void ReadManualBase(const Wdbase& db, const std::string& baseFrm, CZotable& tables, Zo_BaseAndCan& base);
 
 // The version of the data set in `dataDir`: the first number of its "fvers.dat", 0 when the file
 // or the number is missing.

@@ -42,23 +42,7 @@ Zo_BaseAndCan ReadBaseAndCan(const Wdbase& db, const HistoryTexts& texts, CZotab
         bc.Nom_Q = db.ReadDouble("NOM_Q");
         bc.CanWeight = db.ReadBool("CAN_WEIGHT") ? 1 : 0;
     }
-    if (db.ReadLong("BASID") < 1) {
-        const int32_t baseFrmId = db.ReadLong("FRM_BASEID");
-        Zo_Base blend;
-        if (baseFrmId != 0 && blend.Set(baseFrmId, tables)) {
-            bc.BaseFrm = blend.BaseFrm;
-            bc.BaseWeightMode = blend.BaseWeightMode;
-            bc.BaseFrmId = baseFrmId;
-            bc.Spec_W = blend.Spec_W;
-            bc.BaseIsDispensable = blend.BaseIsDispensable;
-        } else if (baseFrmId == 0) {
-            const int weightMode = db.ReadBool("BAS_WEIGHT") ? 1 : 0;
-            bc.SetAsManualBase(texts.frmBase.c_str(), &weightMode);
-            bc.Spec_W = db.ReadDouble("BASSPEC_W");
-        }
-        bc.Fill_Q = db.ReadDouble("BASFILLQ");
-        bc.Fill_W = db.ReadDouble("BASFILLW");
-    }
+    if (db.ReadLong("BASID") < 1) ReadManualBase(db, texts.frmBase, tables, bc);
     return bc;
 }
 

@@ -10,16 +10,19 @@ void RecordDraft::Number(const char* field, double value) { values_.push_back({f
 
 void RecordDraft::Logical(const char* field, bool value) { Number(field, value ? 1 : 0); }
 
-bool RecordDraft::AppendTo(Wdbase& db, std::string* missing) const {
+bool RecordDraft::HasFields(const Wdbase& db, std::string* missing) const {
     for (const Value& value : values_) {
         if (db.FieldNo(value.field.c_str()) < 1) {
             *missing = value.field;
             return false;
         }
     }
-    if (!db.AppendBlank()) return false;
-    // The new record lives in the handle until its commit, and every field exists: these
-    // writes only fill it.
+    return true;
+}
+
+// Every field exists and the record lives in the handle until its commit: these writes only
+// fill it.
+bool RecordDraft::Fill(Wdbase& db) const {
     bool written = true;
     for (const Value& value : values_) {
         const char* field = value.field.c_str();
@@ -28,4 +31,12 @@ bool RecordDraft::AppendTo(Wdbase& db, std::string* missing) const {
                   written;
     }
     return written;
+}
+
+bool RecordDraft::AppendTo(Wdbase& db, std::string* missing) const {
+    return HasFields(db, missing) && db.AppendBlank() && Fill(db);
+}
+
+bool RecordDraft::WriteTo(Wdbase& db, std::string* missing) const {
+    return HasFields(db, missing) && !db.Eof() && Fill(db);
 }

@@ -20,8 +20,15 @@ class RecordDraft {
     // handle flushes, moves or closes. False, with nothing appended, when the table lacks one of
     // the fields (named in `*missing`) or refuses the append.
     bool AppendTo(Wdbase& db, std::string* missing) const;
+    // Writes the values into the current record of the open table `db`, committed when the handle
+    // flushes, moves or closes. False, with nothing written, when the table lacks one of the fields
+    // (named in `*missing`) or stands at end of file.
+    bool WriteTo(Wdbase& db, std::string* missing) const;
 
   private:
+    bool HasFields(const Wdbase& db, std::string* missing) const;
+    bool Fill(Wdbase& db) const;
+
     struct Value {
         std::string field;
         bool is_text;

@@ -3,8 +3,6 @@
 #include "platform/trace.h"
 #include "store/wdbase.h"
 
-namespace {
-
 bool StructureMatches(Wdbase& db, FieldList& layout) {
     bool matches = db.FieldCount() == layout.size();
     for (int i = 1; i <= db.FieldCount(); ++i) {
@@ -20,6 +18,8 @@ bool StructureMatches(Wdbase& db, FieldList& layout) {
     }
     return matches;
 }
+
+namespace {
 
 // The copy onto the table's own file is the store's safe replacement.
 bool Upgrade(Wdbase& db, const FieldList& layout) {

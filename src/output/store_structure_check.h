@@ -8,6 +8,11 @@ class Wdbase;
 // exists: creating over it would throw its records away. Failures are traced for `caller`.
 bool CreateWithLayout(Wdbase& db, const FieldList& layout, const char* caller);
 
+// Whether the open table `db` has exactly the fields of `layout` (names in any case, type, length,
+// decimals). A text field the table holds wider than `layout` counts as matching and widens
+// `layout`.
+bool StructureMatches(Wdbase& db, FieldList& layout);
+
 // Checks the table bound to `db` against `layout` and, when its fields differ (names in any
 // case, type, length, decimals), rewrites it with `layout`, keeping every record and the values
 // of the fields both have. A text field the table holds wider than `layout` counts as matching
