@@ -68,19 +68,8 @@ bool FillFormula(const Wdbase& db, Zo_Formula& job) {
     if (!job.SetBaseAndCan(ReadBaseAndCan(db, texts, tables))) return false;
 
     // The archive's layout has no colour id: a stored formula has none unless its table does.
-    const int32_t colourId = db.ReadLong("CLRID");
     const std::string colour = texts.key1 + "|" + texts.key2 + "|" + texts.key3 + "|" + texts.comment;
-    if (!job.SetClr(&tables, colourId) ||
-        !job.SetUnit(db.ReadBool("WEIGHTMODE") ? 1 : 0, db.ReadDouble("UNIT"), db.ReadDouble("FRACTION"),
-                     1.0) ||
-        !job.SetFrm(texts.formula.c_str(), db.ReadDouble("NOM_Q0"), colour.c_str(), colourId))
-        return false;
-
-    double refl[HFormula::kReflectancePoints];
-    ReadReflectance(texts.refl, refl);
-    const double unknown[3] = {-1.0, -1.0, -1.0};
-    job.SetX02(unknown, refl);
-    job.SetX10(unknown, refl);
+    if (!ReadStoredFormula(db, tables, texts.formula, colour, texts.refl, job)) return false;
 
     // The formula's quantities are weights when its can's size is one.
     Zo_BaseAndCan bc;

@@ -70,6 +70,22 @@ void ReadManualBase(const Wdbase& db, const std::string& baseFrm, CZotable& tabl
     base.Fill_W = db.ReadDouble("BASFILLW");
 }
 
+bool ReadStoredFormula(const Wdbase& db, CZotable& tables, const std::string& frm, const std::string& colour,
+                       const std::string& refl, HFormula& job) {
+    const int32_t colourId = db.ReadLong("CLRID");
+    if (!job.SetClr(&tables, colourId) ||
+        !job.SetUnit(db.ReadBool("WEIGHTMODE") ? 1 : 0, db.ReadDouble("UNIT"), db.ReadDouble("FRACTION"),
+                     1.0) ||
+        !job.SetFrm(frm.c_str(), db.ReadDouble("NOM_Q0"), colour.c_str(), colourId))
+        return false;
+    double values[HFormula::kReflectancePoints];
+    ReadReflectance(refl, values);
+    const double unknown[3] = {-1.0, -1.0, -1.0};
+    job.SetX02(unknown, values);
+    job.SetX10(unknown, values);
+    return true;
+}
+
 double DataVersion(const std::string& dataDir) {
     std::string host;
     if (dataDir.empty() || !platform::HostPath(dataDir + "fvers.dat", &host)) return 0.0;

@@ -28,6 +28,12 @@ void DraftManualBase(RecordDraft& draft, const Zo_BaseAndCan& base);
 // FRM_BASEID in `tables`, or without one `baseFrm` (the FRM_BASE text) with its weight mode and
 // specific weight; and the fill values.
 void ReadManualBase(const Wdbase& db, const std::string& baseFrm, CZotable& tables, Zo_BaseAndCan& base);
+// The colour, units, formula and reflectance of the current record of `db` back into `job`: the
+// colour id CLRID (0 where the layout has none) in `tables`, the units of WEIGHTMODE, UNIT and
+// FRACTION, the formula text `frm` for NOM_Q0 with the colour text `colour`, and the curve of `refl`
+// (its X02 and X10 triples unknown). False when the job refuses one of them.
+bool ReadStoredFormula(const Wdbase& db, CZotable& tables, const std::string& frm, const std::string& colour,
+                       const std::string& refl, HFormula& job);
 
 // The version of the data set in `dataDir`: the first number of its "fvers.dat", 0 when the file
 // or the number is missing.

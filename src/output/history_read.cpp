@@ -57,17 +57,7 @@ bool FillJob(Zo_Formula& job, Wdbase& db) {
     const int32_t colourId = db.ReadLong("CLRID");
     // The product the job was dosed for: without it the job cannot be dosed again.
     job.SetPrd(nullptr, nullptr, db.ReadLong("PRDID"), db.ReadLong("SPDID"));
-    if (!job.SetClr(&tables, colourId) ||
-        !job.SetUnit(db.ReadBool("WEIGHTMODE") ? 1 : 0, db.ReadDouble("UNIT"), db.ReadDouble("FRACTION"),
-                     1.0) ||
-        !job.SetFrm(texts.frm.c_str(), db.ReadDouble("NOM_Q0"), texts.colour.c_str(), colourId))
-        return false;
-
-    double refl[HFormula::kReflectancePoints];
-    ReadReflectance(texts.refl, refl);
-    const double unknown[3] = {-1.0, -1.0, -1.0};
-    job.SetX02(unknown, refl);
-    job.SetX10(unknown, refl);
+    if (!ReadStoredFormula(db, tables, texts.frm, texts.colour, texts.refl, job)) return false;
 
     Zo_Frm frame;
     job.GetYFrm(frame, nullptr);
