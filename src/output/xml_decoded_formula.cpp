@@ -8,11 +8,11 @@
 
 #include "common/zo_text.h"
 #include "formula/record_fields.h"
-#include "inventory/lot_refilling_db.h"
 #include "job/job_side_records.h"
 #include "output/lookup_tables.h"
 #include "output/record_lines.h"
 #include "output/zo_formula.h"
+#include "registry/lot_refilling_db.h"
 #include "store/wdbase.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "dictionary/table_set_ex.h"
-#include "inventory/lot_refilling_db.h"
-#include "inventory/refill_info.h"
 #include "job/job_side_records.h"
 #include "output/job_record_fixture.h"
 #include "output/xml_lint.h"
+#include "registry/lot_refilling_db.h"
+#include "registry/refill_info.h"
 #include "support/dataset_builder.h"
 #include "support/scoped_env.h"
 

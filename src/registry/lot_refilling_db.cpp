@@ -1,12 +1,12 @@
-#include "inventory/lot_refilling_db.h"
+#include "registry/lot_refilling_db.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "inventory/refill_info.h"
 #include "registry/locations.h"
+#include "registry/refill_info.h"
 
 namespace {
 

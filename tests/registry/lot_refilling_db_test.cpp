@@ -1,4 +1,4 @@
-#include "inventory/lot_refilling_db.h"
+#include "registry/lot_refilling_db.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "inventory/refill_info.h"
+#include "registry/refill_info.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "inventory/refill_info.h"
+#include "registry/refill_info.h"
 
 void Zo_RefillInfo::Clear() {
     m_sLotCode.clear();
