@@ -3,35 +3,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/held_table_lock.h"
 #include "store/wdbase.h"
-
-namespace {
-
-// Unlocks the table on every way out.
-class TableLock {
-  public:
-    explicit TableLock(Wdbase& db) : db_(db), held_(db.Lock() != 0) {}
-    ~TableLock() {
-        if (held_) db_.Unlock();
-    }
-    TableLock(const TableLock&) = delete;
-    TableLock& operator=(const TableLock&) = delete;
-    bool held() const { return held_; }
-
-  private:
-    Wdbase& db_;
-    bool held_;
-};
-
-}  // namespace
 
 bool PurgeRecords(Wdbase& db, int index, std::initializer_list<const char*> fields,
                   const std::function<RecordVerdict(Wdbase&)>& judge) {
     for (const char* field : fields) {
         if (db.FieldNo(field) < 1) return false;
     }
-    TableLock lock(db);
-    if (!lock.held() || !db.SelectIdx(index)) return false;
+    store::HeldTableLock lock(db);
+    if (!lock.Held() || !db.SelectIdx(index)) return false;
     std::vector<int32_t> doomed;
     for (db.Top(); !db.Eof(); db.Next()) {
         if (db.Deleted()) continue;

@@ -54,21 +54,21 @@ bool CZo_StorageManager::DeleteCurrentFormula() {
 
 bool CZo_StorageManager::EraseCurrentFormulaBatches() {
     if (!IsReady() || m_FrmInv.Eof()) return false;
-    HeldTableLock batches(m_Invent);
+    store::HeldTableLock batches(m_Invent);
     return batches.Held() && MarkBatchesOf(m_FrmInv.ReadLong("ID"), nullptr) && PackIfMarked(m_Invent);
 }
 
 bool CZo_StorageManager::EraseDeletedFormulas() {
     if (!IsReady()) return false;
-    HeldTableLock formulas(m_FrmInv);
-    HeldTableLock batches(m_Invent);
+    store::HeldTableLock formulas(m_FrmInv);
+    store::HeldTableLock batches(m_Invent);
     return formulas.Held() && batches.Held() && RemoveMarked(false);
 }
 
 bool CZo_StorageManager::EraseDeletedBatches() {
     if (!IsReady()) return false;
-    HeldTableLock formulas(m_FrmInv);
-    HeldTableLock batches(m_Invent);
+    store::HeldTableLock formulas(m_FrmInv);
+    store::HeldTableLock batches(m_Invent);
     if (!formulas.Held() || !batches.Held() || !PackIfMarked(m_Invent)) return false;
     // Formulas left without a batch go too.
     m_Invent.SelectIdx(kInventByFormula);

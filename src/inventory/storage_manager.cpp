@@ -67,8 +67,8 @@ bool CZo_StorageManager::DBInit() {
         // Erasures that an earlier run marked but did not pack, and the batches of an insert that
         // died before its formula was written, are finished now. Another program busy with the
         // tables leaves them for the next open.
-        HeldTableLock formulas(m_FrmInv);
-        HeldTableLock batches(m_Invent);
+        store::HeldTableLock formulas(m_FrmInv);
+        store::HeldTableLock batches(m_Invent);
         if (formulas.Held() && batches.Held() && !RemoveMarked(true))
             platform::Trace("\nCZo_StorageManager::DBInit: deleted records of %s could not be removed.",
                             m_Invent.GetPath().c_str());

@@ -120,8 +120,8 @@ bool CZo_StorageManager::IsDuplicate(const Zo_Formula& formula) {
 
 long CZo_StorageManager::InsertFormula(CZo_FormulaInv& f, bool allowDuplicate) {
     if (!IsReady()) return 0;
-    HeldTableLock formulas(m_FrmInv);
-    HeldTableLock batches(m_Invent);
+    store::HeldTableLock formulas(m_FrmInv);
+    store::HeldTableLock batches(m_Invent);
     if (!formulas.Held() || !batches.Held()) return 0;
     if (!allowDuplicate && IsDuplicate(f.Formula())) return -1;
     long highest = 0;
@@ -167,17 +167,17 @@ bool CZo_StorageManager::UpdateFormulaBatch(CZo_FormulaInv& f, int batchIndex, b
     CZo_Batch batch;
     if (!IsReady() || !f.GetBatchByIndex(batch, batchIndex) || f.GetFrmInvID() < 1) return false;
     if (append) {
-        HeldTableLock batches(m_Invent);
+        store::HeldTableLock batches(m_Invent);
         return batches.Held() && UpdateSingleBatch(f, batchIndex, true);
     }
     if (!erase) {
-        HeldTableLock batches(m_Invent);
+        store::HeldTableLock batches(m_Invent);
         return batches.Held() && SeekBatch(f.GetFrmInvID(), batchIndex) &&
                UpdateSingleBatch(f, batchIndex, false);
     }
 
-    HeldTableLock formulas(m_FrmInv);
-    HeldTableLock batches(m_Invent);
+    store::HeldTableLock formulas(m_FrmInv);
+    store::HeldTableLock batches(m_Invent);
     if (!formulas.Held() || !batches.Held() || !SeekBatch(f.GetFrmInvID(), batchIndex)) return false;
     bool marked = m_Invent.Delete() && m_Invent.Flush();
     // The formula goes with its last batch.
