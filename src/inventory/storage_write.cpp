@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/zo_text.h"
 #include "inventory/inventory_tables.h"
 #include "inventory/storage_manager.h"
 #include "inventory/table_work.h"
@@ -49,7 +50,7 @@ void DraftBatch(const CZo_FormulaInv& f, const CZo_Batch& batch, long id, int in
 
 std::string Trimmed(std::string text, size_t width) {
     if (text.size() > width) text.resize(width);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    Zo_StringRtrim(&text, " ");
     return text;
 }
 

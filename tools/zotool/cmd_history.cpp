@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "registry/locations.h"
 #include "store/wdbase.h"
+#include "zotool/aligned_table.h"
 #include "zotool/command_registry.h"
 #include "zotool/shown_path.h"
 #include "zotool/table_json.h"
@@ -80,19 +81,7 @@ void PrintTable(const std::vector<Dispensed>& rows) {
         lines.push_back({d.date, d.time, d.product, d.subproduct, d.colourId, d.colour, d.base, d.can,
                          d.quantity, d.purge ? d.formula + " (purge)" : d.formula});
     }
-    std::vector<size_t> widths(lines[0].size(), 0);
-    for (const auto& line : lines) {
-        for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], line[i].size());
-    }
-    for (const auto& line : lines) {
-        std::string text;
-        for (size_t i = 0; i < line.size(); ++i) {
-            text += line[i];
-            // The last column is not padded: no line ends in blanks.
-            if (i + 1 < line.size()) text += std::string(widths[i] - line[i].size() + 2, ' ');
-        }
-        std::printf("%s\n", text.c_str());
-    }
+    PrintAlignedTable(lines);
 }
 
 int RunList() {

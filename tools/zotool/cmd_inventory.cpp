@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "registry/locations.h"
 #include "store/wdbase.h"
+#include "zotool/aligned_table.h"
 #include "zotool/command_registry.h"
 #include "zotool/given_directory.h"
 #include "zotool/shown_path.h"
@@ -142,19 +143,7 @@ void PrintTable(const std::vector<Stored>& formulas) {
                              b.quantity + (b.weight ? " g" : " ml"), b.location, b.quality, b.expires});
         }
     }
-    std::vector<size_t> widths(lines[0].size(), 0);
-    for (const auto& line : lines) {
-        for (size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], line[i].size());
-    }
-    for (const auto& line : lines) {
-        std::string text;
-        for (size_t i = 0; i < line.size(); ++i) {
-            text += line[i];
-            if (i + 1 < line.size()) text += std::string(widths[i] - line[i].size() + 2, ' ');
-        }
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        std::printf("%s\n", text.c_str());
-    }
+    PrintAlignedTable(lines);
 }
 
 int RunList() {

@@ -1,0 +1,7 @@
+#pragma once
+// Prints rows of texts as aligned columns, two blanks apart, for the list commands.
+#include <string>
+#include <vector>
+
+// The first row is the heading. No line ends in blanks, even when its last columns are empty.
+void PrintAlignedTable(const std::vector<std::vector<std::string>>& lines);
