@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dictionary/conversion_plan.h"
+#include "dictionary/record_id_text.h"
 #include "dictionary/table_set_ex.h"
 #include "platform/host_path.h"
 #include "platform/notice.h"
@@ -16,38 +19,6 @@
 namespace {
 
 constexpr const char* kWorkName = "$$$$$$$$";
-
-std::string FieldLine(const char* action, const WDBASE_FIELD& f) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%-6.6s: %-10.10s %c %3d.%d", action, f.name, f.type, f.length,
-                  f.decimals);
-    return buf;
-}
-
-std::string ChangeLine(const WDBASE_FIELD& from, const WDBASE_FIELD& to) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%-6.6s: %-10.10s %c %3d.%d -> %-10.10s %c %3d.%d", "CHANGE", from.name,
-                  from.type, from.length, from.decimals, to.name, to.type, to.length, to.decimals);
-    return buf;
-}
-
-// The width a target field needs to hold every value of its source whole: a text its length, a
-// number its whole digits with the target's decimals (0 when the types differ).
-int KeepingWidth(const WDBASE_FIELD& source, const WDBASE_FIELD& target) {
-    if (source.type != target.type) return 0;
-    if (target.type == 'C') return source.length;
-    if (target.type != 'N') return 0;
-    auto point = [](int decimals) { return decimals > 0 ? decimals + 1 : 0; };
-    return std::min(20, source.length - point(source.decimals) + point(target.decimals));
-}
-
-// The old name of the field that feeds target field `name`.
-const char* SourceName(const YTABLE_RENAMEFIELD* renames, const char* name) {
-    for (const YTABLE_RENAMEFIELD* r = renames; r != nullptr && r->new_name != nullptr; ++r) {
-        if (r->old_name != nullptr && std::strcmp(r->new_name, name) == 0) return r->old_name;
-    }
-    return name;
-}
 
 // Copies one field of the current source record into the current work record, converted to
 // the target's type and width.
@@ -68,10 +39,15 @@ bool CopyValue(Wdbase& from, const WDBASE_FIELD& source, Wdbase& to, int target_
             return to.WriteString(target_no, value ? "T" : "F") != 0;
         }
         default: {
-            // Text as stored: a right-aligned number keeps its alignment, a longer text is cut.
+            // Text as stored, a longer text cut; a record id is right-aligned to its new width,
+            // the form in which it is sought.
             std::string text = from.Read(source_no, 0, 0);
             if (source.type == 'L' && target.type == 'C')
                 text.assign(1, from.ReadBool(source_no) ? 'T' : 'F');
+            if (target.type == 'C' && IsRecordIdField(target.name)) {
+                if (std::optional<std::string> id = AlignedRecordId(text, source.type == 'N', target.length))
+                    return to.WriteString(target_no, id->c_str()) != 0;
+            }
             if (text.size() > target.length) text.resize(target.length);
             size_t end = text.find_last_not_of(' ');
             text.resize(end == std::string::npos ? 0 : end + 1);
@@ -81,12 +57,13 @@ bool CopyValue(Wdbase& from, const WDBASE_FIELD& source, Wdbase& to, int target_
 }
 
 // Copies every record of `table` into the empty work table `work`, deletion marks included.
-bool CopyRecords(Wdbase& table, Wdbase& work, const YTABLE_DICTIONARY& item, int count) {
+bool CopyRecords(Wdbase& table, Wdbase& work, const ConversionPlan& plan) {
+    const int count = static_cast<int>(plan.target.size()) - 1;
     for (int ok = table.Top(); ok && !table.Eof(); ok = table.Next()) {
         if (!work.AppendBlank()) return false;
         for (int i = 0; i < count; ++i) {
-            if (item.source[i].reserved == 0) continue;
-            if (!CopyValue(table, item.source[i], work, i + 1, item.target[i])) return false;
+            if (plan.source[i].reserved == 0) continue;
+            if (!CopyValue(table, plan.source[i], work, i + 1, plan.target[i])) return false;
         }
         if (table.Deleted() && !work.Delete()) return false;
     }
@@ -135,70 +112,53 @@ short CZotableEx::Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::v
     const std::string work_file = dir + kWorkName + ".DBF";
     RemoveStored(work_file);
 
-    YTABLE_DICTIONARY item = GetDictionaryItem(spec);
-    int count = 0;
-    while (item.target[count].name[0] != '\0') ++count;
-    std::memset(item.source, 0, sizeof(WDBASE_FIELD) * (count + 1));
-    std::memset(item.work, 0, sizeof(int32_t) * 2 * count);
-
-    bool needed = false, widened = false;
-    int matched = 0;
-    for (int i = 0; i < count; ++i) {
-        WDBASE_FIELD& target = item.target[i];
-        WDBASE_FIELD& source = item.source[i];
-        // A table that already has the new name keeps its field: a rename applies only to a
-        // table still holding the old one.
-        int no = table.FieldNo(SourceName(renames, target.name));
-        if (no < 1) no = table.FieldNo(target.name);
-        if (no < 1) {
-            log.push_back(FieldLine("INSERT", target));
-            needed = true;
-            continue;
-        }
-        ++matched;
-        table.FieldInfo(no, &source);
-        source.reserved = static_cast<uint16_t>(no);
-        if (!exactLength) {
-            const int keep = KeepingWidth(source, target);
-            if (target.length < keep) {
-                target.length = static_cast<uint16_t>(keep);  // existing data is never cut
-                widened = true;
-            }
-        }
-        bool differs = source.type != target.type || source.decimals != target.decimals;
-        differs = differs || (exactLength ? source.length != target.length : target.length > source.length);
-        if (differs) {
-            log.push_back(ChangeLine(source, target));
-            needed = true;
-        }
+    const YTABLE_DICTIONARY item = GetDictionaryItem(spec);
+    ConversionPlan plan = PlanConversion(table, item.target, *entry, renames, exactLength);
+    if (!plan.refusal.empty()) {
+        // Some other table under this name: converting it would blank every record.
+        table.Close();
+        log.push_back("REFUSED: " + plan.refusal);
+        return -1;
     }
-    if (table.FieldCount() > matched) {
-        log.push_back("REMOVE EXTRA FIELDS");
-        needed = true;
-    }
-
+    log = plan.log;
+    // The item's source list tells callers which existing field fed each dictionary field.
+    std::copy(plan.source.begin(), plan.source.begin() + plan.dictionaryCount, item.source);
+    item.source[plan.dictionaryCount] = WDBASE_FIELD{};
     short result = 0;
-    if (needed) {
+    if (plan.needed) {
+        // The first step that failed, with the system's reason, so that the log says why.
+        std::string why;
+        auto step = [&why](const char* what, auto&& run) {
+            errno = 0;
+            const bool done = run();
+            if (!done && why.empty())
+                why = std::string(what) + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+            return done;
+        };
         Wdbase work;
-        bool copied = work.SetFiles(dir.c_str(), kWorkName, 0, nullptr, nullptr) &&
-                      work.CreateDb(item.target) && work.Open() && work.Lock();
+        bool copied = step("the work table cannot be created", [&] {
+            return work.SetFiles(dir.c_str(), kWorkName, 0, nullptr, nullptr) &&
+                   work.CreateDb(plan.target.data()) && work.Open() && work.Lock();
+        });
         if (copied) {
             {
                 store::BulkMode bulk;
-                copied = CopyRecords(table, work, item, count);
+                copied = step("the records cannot be copied", [&] { return CopyRecords(table, work, plan); });
             }
-            copied = work.Flush() && copied;
+            copied = step("the work table cannot be written", [&] { return work.Flush() != 0; }) && copied;
             work.Unlock();
         }
-        copied = work.Close() && copied;
+        copied = step("the work table cannot be closed", [&] { return work.Close() != 0; }) && copied;
         table.Close();
         db->Close();
         // The copy takes the table's place in one step; the indexes are built again from the
         // new table when it is next opened.
         db->SetFiles(dir.c_str(), entry->name, entry->idx_count, entry->idx_names, entry->idx_keys);
-        if (copied && ReplaceTable(*db, work_file)) {
+        if (copied &&
+            step("the copy cannot replace the table", [&] { return ReplaceTable(*db, work_file); })) {
             result = 1;
         } else {
+            log.push_back(why);
             log.push_back("CONVERSION ERROR");
             platform::Notify("DBF Convert", "ERROR: Check LOG file for details");
             result = -1;
@@ -206,10 +166,6 @@ short CZotableEx::Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::v
         RemoveStored(work_file);
     } else {
         table.Close();
-    }
-    if (widened) {
-        EmptyDictionaryItem(spec);
-        CreateDictionaryItem(spec);
     }
     return result;
 }

@@ -79,10 +79,10 @@ class CZotableEx : public CZotable {
     // there was nothing to delete.
     bool Delete(ZOSPEC spec);
     bool Exist(ZOSPEC spec);
-    // Brings the table to the dictionary's structure, keeping its data: 1 converted, 0 already
-    // right (untouched), -1 no table, no dictionary item or the copy failed (table unchanged).
-    // `log` receives one line per inserted, changed or dropped field. With `exactLength` clear,
-    // fields longer than the dictionary says keep their length.
+    // Brings the table to the dictionary's structure keeping its data and own fields: 1 converted,
+    // 0 already right, -1 no table or item, a failed copy or a table sharing no key field (unchanged).
+    // `log`: a line per inserted, changed or renamed, and kept field, or the refusal. Ids stay right-
+    // aligned; with `exactLength` clear, fields longer than the dictionary says keep their length.
     short Convert(ZOSPEC spec, const YTABLE_RENAMEFIELD* renames, std::vector<std::string>& log,
                   bool exactLength);
 
