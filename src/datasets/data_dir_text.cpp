@@ -10,3 +10,12 @@ std::string DataDirText(std::string dir) {
     Zo_AddTrailingBackslash(&dir);
     return dir;
 }
+
+std::string WithSeparatorsOf(const std::string& dataDir, std::string path) {
+    // A POSIX directory is a host one whatever separator was added to its end.
+    const char separator = !dataDir.empty() && dataDir[0] == '/' ? '/' : '\\';
+    for (char& c : path) {
+        if (c == '\\' || c == '/') c = separator;
+    }
+    return path;
+}

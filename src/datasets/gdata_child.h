@@ -10,6 +10,7 @@
 // extension, blank for data-set cards), 17-18 spare, 19-27 key, 28 on value. Each column is
 // left-aligned and cut to its width; the value is kept as it is.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ class Zo_GDataChild {
     // directories, description and data id from the data-set-level cards. False, and the child
     // invalid, for a file that cannot be read or holds a line longer than 4095 characters.
     bool Read(const std::string& file);
+    // Why the last Read failed ("" when it did not).
+    const std::string& ReadProblem() const { return read_problem_; }
     // Sets the data-set-level cards from what is stored (a child with its own id gets a new
     // data-id text when written to another file than the one read or last written), sorts the
     // cards and writes them one per line, replacing the file whole. True when at least one card
@@ -97,6 +100,17 @@ class Zo_GDataChild {
     // the former child (or none) in place. Without, the rules work on the child directory as
     // it stands. Problems go to the child log (ProblemLog::LogFile(ProblemLog::kChildSuffix)).
     int CreateChild(platform::ProgressSink* progress, bool copy);
+    // The select and delete cards of the last build that applied to no table (an unknown
+    // table, or a level where the table does not lie), each "card line: why". They are in the
+    // child log too; the build itself is not failed by them.
+    const std::vector<std::string>& UnusedRules() const { return unused_rules_; }
+    // The number of entries the last build wrote to the child log (unused rules included).
+    size_t LoggedProblems() const { return logged_problems_; }
+    // A path of the tree being built as people know it: below the child directory, however the
+    // build reaches it (a copy under a scratch name), with the child directory's separators.
+    std::string ShownBuildPath(const std::string& path) const;
+    // The card whose filter did not compile in the last Card_Apply that returned 0.
+    const std::string& FailedCard() const { return failed_card_; }
     // The copy of the parent tree as the child directory, replacing a former child (a
     // directory holding a products table; anything else there is refused with -3). The child
     // directory must be an absolute path below a root, not a symbolic link, and neither inside
@@ -206,9 +220,16 @@ class Zo_GDataChild {
     // Renames the copy to the child directory (host paths), the former child aside first and
     // removed last.
     static bool PutCopyInPlace(const std::string& child, const std::string& staging);
+    // Removes the copy made by CopyBesideChild (host path) and its scratch mark.
+    static void RemoveStagingCopy(const std::string& staging);
     // Identity, prunes, rules and description of the child data set in the stored directory
     // `dir` (with its trailing separator). 1, or the codes above.
     int BuildIn(const std::string& dir, platform::ProgressSink* progress, ProblemLog& log);
+    // Why these identity texts make no valid child; "" when they do.
+    static std::string IdentityProblem(const std::string& dirFrom, const std::string& dirTo,
+                                       const std::string& descr);
+    // Lists (and logs) the select and delete cards that the build applied to no table.
+    void NoteUnusedRules(ProblemLog& log);
 
     bool invalid_ = true;
     std::string file_;
@@ -219,6 +240,13 @@ class Zo_GDataChild {
     bool own_id_ = false;
     std::string child_id_;
     std::vector<std::string> cards_;
+    // The rule cards Card_Apply found a table for since the build began, and those it did not.
+    std::set<std::string> applied_rules_;
+    std::vector<std::string> unused_rules_;
+    size_t logged_problems_ = 0;
+    std::string read_problem_;
+    std::string build_dir_;  // where BuildIn works
+    std::string failed_card_;
     // The string cache.
     std::vector<std::string> cache_values_;
     bool cache_disabled_ = true;

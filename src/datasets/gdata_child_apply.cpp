@@ -6,6 +6,7 @@
 // not compile leaves the table as it was, rather than applied with a rule missing (without its
 // select filter, the others would delete the records it was meant to keep).
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* kEveryLevel = "********";
 
 struct Rule {
+    std::string card;
     bool select = false;
     std::string filter;
     std::shared_ptr<const store::Expression> compiled;
@@ -32,9 +34,10 @@ std::string TrimmedRight(std::string text) {
     return text;
 }
 
-// The rule cards of the level and table, in card order; other keys are not rules.
+// The rule cards of the level and table, in card order; other keys are not rules. The cards
+// found are added to `applied`.
 std::vector<Rule> RulesOf(const std::vector<std::string>& cards, const std::string& section,
-                          const std::string& table) {
+                          const std::string& table, std::set<std::string>* applied) {
     std::vector<Rule> rules;
     for (const std::string& line : cards) {
         const Zo_GDataChild::Card card = Zo_GDataChild::SplitCard(line);
@@ -44,7 +47,9 @@ std::vector<Rule> RulesOf(const std::vector<std::string>& cards, const std::stri
                             platform::EqualsIgnoringCase(card.key, Zo_GDataChild::kSelectList);
         const bool remove = platform::EqualsIgnoringCase(card.key, Zo_GDataChild::kDelete) ||
                             platform::EqualsIgnoringCase(card.key, Zo_GDataChild::kDeleteList);
-        if (select || remove) rules.push_back({select, card.value, nullptr});
+        if (!select && !remove) continue;
+        rules.push_back({line, select, card.value, nullptr});
+        applied->insert(line);
     }
     return rules;
 }
@@ -58,14 +63,18 @@ int Zo_GDataChild::Card_Apply(CZotableEx* tables, Wdbase* db, ZOSPEC spec, int32
     const std::string section = MakeSezione(productId, subproductId);
     const std::string table = MakeDatabase(spec);
     if (section.empty() || table.empty()) return -1;
-    std::vector<Rule> rules = RulesOf(cards_, section, table);
+    std::vector<Rule> rules = RulesOf(cards_, section, table, &applied_rules_);
 
     RegisterCntFunction();
+    failed_card_.clear();
     for (Rule& rule : rules) {
         std::string filter = rule.filter;
-        if (!ExpandCntFunctionMacros(filter, nullptr, nullptr)) return 0;
-        rule.compiled = db->StringToPtr(filter.c_str());
-        if (rule.compiled == nullptr) return 0;
+        if (ExpandCntFunctionMacros(filter, nullptr, nullptr))
+            rule.compiled = db->StringToPtr(filter.c_str());
+        if (rule.compiled == nullptr) {
+            failed_card_ = rule.card;
+            return 0;
+        }
     }
 
     bool selected_any = false;

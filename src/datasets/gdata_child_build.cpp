@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "datasets/data_dir_text.h"
 #include "datasets/gdata_child.h"
 #include "datasets/problem_log.h"
 #include "datasets/program_signature.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr int kReflectancesNotChecked = -3;  // the reflectances of removed formulas stayed
 constexpr int kNotPruned = -4;               // a directory to prune is still there
 constexpr int kNotOpened = -5;               // a table of the tree could not be opened
+constexpr int kUnusedRule = -6;              // a rule card applied to no table
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -54,6 +56,15 @@ bool HasRulesFor(const std::vector<std::string>& cards, const std::string& table
         return !platform::EqualsIgnoringCase(card.key, Zo_GDataChild::kPrune) && IsRuleKey(card.key) &&
                platform::EqualsIgnoringCase(named, table);
     });
+}
+
+// Why a select or delete card that applied to no table did not: the table it names is none of
+// the data set's, or that table lies at no level the card's section names.
+std::string UnusedRuleReason(const Zo_GDataChild::Card& card) {
+    std::string named = card.table;
+    named.erase(named.find_last_not_of(' ') + 1);
+    if (ZoSpecOfTable(named) < 0) return "no table of a data set is called \"" + named + "\"";
+    return "no " + Upper(named) + " table lies at level " + card.section + " of the child";
 }
 
 // The product and sub-product ids of a prune card's section ("PPPP0000" or "PPPPSSSS").
@@ -88,10 +99,23 @@ bool StandOn(Wdbase& db, int32_t id) {
     return false;
 }
 
+// The directory of the record `db` stands on at `level`, when the record has it alone; "" with
+// the reason otherwise.
+std::string OwnDirectory(CZotableEx& tables, Wdbase& db, int level, std::string* why) {
+    std::string target;
+    if (!OwnsItsDirectory(db)) {
+        *why = "its directory is shared with another record";
+    } else if (!tables.LevelToPath(level, target)) {
+        *why = "its PATH \"" + db.Read("PATH", 1, 1) + "\" names no directory below the data set";
+    }
+    return why->empty() ? target : "";
+}
+
 // The directory a prune card names in the child data set at `dir`: the one the product's (or
 // sub-product's) record names, when no other record shares it; "PROD%04d" ("\SUBP%04d") when
-// there is no such record. "" when the directory is shared.
-std::string PruneTarget(CZotableEx& tables, const std::string& dir, int32_t product, int32_t subproduct) {
+// there is no such record. "" when it must not be pruned, with the reason in `why`.
+std::string PruneTarget(CZotableEx& tables, const std::string& dir, int32_t product, int32_t subproduct,
+                        std::string* why) {
     char conventional[32];
     std::snprintf(conventional, sizeof conventional, subproduct > 0 ? "PROD%04d\\SUBP%04d" : "PROD%04d",
                   static_cast<int>(product), static_cast<int>(subproduct));
@@ -101,11 +125,9 @@ std::string PruneTarget(CZotableEx& tables, const std::string& dir, int32_t prod
     std::string target = dir + conventional;
     if (tables.Open(products) && StandOn(*products, product)) {
         if (subproduct <= 0) {
-            target =
-                OwnsItsDirectory(*products) && tables.LevelToPath(ZO_LEVEL_PRODUCT, target) ? target : "";
+            target = OwnDirectory(tables, *products, ZO_LEVEL_PRODUCT, why);
         } else if (tables.Open(subprods) && StandOn(*subprods, subproduct)) {
-            target =
-                OwnsItsDirectory(*subprods) && tables.LevelToPath(ZO_LEVEL_SUBPRODUCT, target) ? target : "";
+            target = OwnDirectory(tables, *subprods, ZO_LEVEL_SUBPRODUCT, why);
         }
     }
     tables.CloseAll();
@@ -136,8 +158,8 @@ bool DropOrphanReflectances(Wdbase& frm) {
     return refl.Close() != 0 && written;
 }
 
-const char* ApplyProblem(int result) {
-    return result == 0 ? "a filter of its rules does not compile: table left as it was"
+std::string ApplyProblem(int result, const std::string& card) {
+    return result == 0 ? "the filter of the card \"" + card + "\" does not compile: table left as it was"
                        : "the table could not be written";
 }
 
@@ -157,7 +179,7 @@ int ApplyRulesToTable(Wdbase* db, void* user, int phase, ZOSPEC spec, int32_t pr
     BuildRun& run = *static_cast<BuildRun*>(user);
     // The workstation's own tables are not the child's.
     if (phase == 4) return 0;
-    const std::string dir = db->GetPath();
+    const std::string dir = run.child->ShownBuildPath(db->GetPath());
     const std::string table = Upper(ZoGetFileInfo(spec)->name);
     if (run.progress != nullptr) {
         run.progress->PostText(platform::kProgressPosition, std::min(100, ++run.done * 100 / run.total),
@@ -167,7 +189,7 @@ int ApplyRulesToTable(Wdbase* db, void* user, int phase, ZOSPEC spec, int32_t pr
     const int32_t formulas = spec == Y_FRM ? db->RecCount() : 0;
     const int result = run.child->Card_Apply(run.tables, db, spec, productId, subproductId, run.progress);
     if (result != ZO_CHILD_DONE) {
-        run.log->Failed(table, result, dir, db->GetName(0), {ApplyProblem(result)});
+        run.log->Failed(table, result, dir, db->GetName(0), {ApplyProblem(result, run.child->FailedCard())});
         run.failed = true;
     } else if (spec == Y_FRM && db->RecCount() < formulas && !DropOrphanReflectances(*db)) {
         run.log->Failed(table, kReflectancesNotChecked, dir, db->GetName(0),
@@ -180,7 +202,28 @@ int ApplyRulesToTable(Wdbase* db, void* user, int phase, ZOSPEC spec, int32_t pr
 
 }  // namespace
 
+void Zo_GDataChild::NoteUnusedRules(ProblemLog& log) {
+    for (const std::string& line : cards_) {
+        const Card card = SplitCard(line);
+        if (!IsRuleKey(card.key) || platform::EqualsIgnoringCase(card.key, kPrune) ||
+            applied_rules_.count(line))
+            continue;
+        const std::string reason = UnusedRuleReason(card);
+        unused_rules_.push_back(line + ": " + reason);
+        log.Failed(Upper(card.table.substr(0, card.table.find_last_not_of(' ') + 1)), kUnusedRule, dir_to_,
+                   "", {"rule applied to no table: " + reason + ": " + line});
+    }
+}
+
+std::string Zo_GDataChild::ShownBuildPath(const std::string& path) const {
+    if (build_dir_.empty() || path.compare(0, build_dir_.size(), build_dir_) != 0) return path;
+    return WithSeparatorsOf(dir_to_, dir_to_ + path.substr(build_dir_.size()));
+}
+
 int Zo_GDataChild::BuildIn(const std::string& dir, platform::ProgressSink* progress, ProblemLog& log) {
+    build_dir_ = dir;
+    applied_rules_.clear();
+    unused_rules_.clear();
     CZotableEx tables;
     tables.SetDataDir(dir);
     const bool has_rules = std::any_of(
@@ -208,16 +251,17 @@ int Zo_GDataChild::BuildIn(const std::string& dir, platform::ProgressSink* progr
             if (!platform::EqualsIgnoringCase(card.key, kPrune) ||
                 !PruneLevel(card.section, &product, &subproduct))
                 continue;
-            const std::string target = PruneTarget(tables, tables.GetDataDir(), product, subproduct);
+            std::string why;
+            const std::string target = PruneTarget(tables, tables.GetDataDir(), product, subproduct, &why);
             if (target.empty()) {
-                log.Failed(card.section, kNotPruned, tables.GetDataDir(), "",
-                           {"directory shared with another level"});
+                log.Failed(card.section, kNotPruned, ShownBuildPath(tables.GetDataDir()), "",
+                           {"not pruned: " + why});
                 failed = true;
                 continue;
             }
             Zo_PruneDir(target);
             if (platform::FileExists(target)) {
-                log.Failed(card.section, kNotPruned, target, "", {"could not be removed"});
+                log.Failed(card.section, kNotPruned, ShownBuildPath(target), "", {"could not be removed"});
                 failed = true;
             }
         }
@@ -231,10 +275,11 @@ int Zo_GDataChild::BuildIn(const std::string& dir, platform::ProgressSink* progr
             if (file.compare(0, tables.GetDataDir().size(), tables.GetDataDir()) != 0) continue;
             const std::string name = Upper(file.substr(file.find_last_of("\\/") + 1));
             const std::string table = name.substr(0, name.size() - 4);  // without ".DBF"
-            log.Failed(table, kNotOpened, file.substr(0, file.size() - name.size()), name,
+            log.Failed(table, kNotOpened, ShownBuildPath(file.substr(0, file.size() - name.size())), name,
                        {"could not be opened"});
             failed = failed || HasRulesFor(cards_, table);
         }
+        NoteUnusedRules(log);
         if (failed || run.failed) return ZO_CHILD_RULES_FAILED;
     }
     const bool described = tables.SetGdataDescr(descr_);
@@ -243,6 +288,8 @@ int Zo_GDataChild::BuildIn(const std::string& dir, platform::ProgressSink* progr
 }
 
 int Zo_GDataChild::CreateChild(platform::ProgressSink* progress, bool copy) {
+    unused_rules_.clear();
+    logged_problems_ = 0;
     if (invalid_ || dir_to_.empty()) return ZO_CHILD_FAILED;
     if (progress != nullptr) {
         progress->Post(platform::kProgressPosition, 0, 0);
@@ -258,7 +305,7 @@ int Zo_GDataChild::CreateChild(platform::ProgressSink* progress, bool copy) {
             result = BuildIn(staging + "/", progress, log);
             if (result == ZO_CHILD_DONE && !PutCopyInPlace(child, staging)) result = ZO_CHILD_FAILED;
             // A child that does not follow its definition does not replace the former one.
-            if (result != ZO_CHILD_DONE) Zo_PruneDir(staging);
+            if (result != ZO_CHILD_DONE) RemoveStagingCopy(staging);
         }
     } else {
         std::string from_host, to_host;
@@ -268,6 +315,7 @@ int Zo_GDataChild::CreateChild(platform::ProgressSink* progress, bool copy) {
         if (result == ZO_CHILD_DONE) result = BuildIn(dir_to_, progress, log);
     }
     log.Write(ProblemLog::LogFile(ProblemLog::kChildSuffix));
+    logged_problems_ = log.failures().size();
     if (progress != nullptr) {
         progress->Post(platform::kProgressPosition, 100, 0);
         progress->Post(platform::kProgressStep, 100, 0);

@@ -10,6 +10,7 @@
 
 #include "datasets/gdata_child.h"
 #include "datasets/problem_log.h"
+#include "datasets/scratch_directory.h"
 #include "datasets/settings_data_id.h"
 #include "datasets/tree_copy.h"
 #include "platform/file_system.h"
@@ -66,15 +67,36 @@ bool Rename(const std::string& from, const std::string& to) {
     return store::Files().Rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Removes a directory this library made beside the child, and then its mark; a directory of
+// that name without the mark is someone else's and stays, unless it is empty (a copy stopped
+// before its mark was written).
+void RemoveScratch(const std::string& dir) {
+    if (IsMarkedScratchDirectory(dir)) {
+        Zo_PruneDir(dir);
+    } else if (!platform::IsSymbolicLink(dir)) {
+        platform::RemoveDirectory(dir);
+    }
+    if (!Exists(dir)) UnmarkScratchDirectory(dir);
+}
+
 // What an interrupted earlier copy left beside the child directory: the former child, renamed
 // aside, goes back when the child directory is missing (else it was already replaced); a copy
-// in progress is removed.
+// in progress is removed. Only directories that carry this library's mark are touched.
 void RecoverInterruptedCopy(const std::string& child) {
     const std::string aside = child + kAsideSuffix;
-    if (Exists(aside)) {
-        if (Exists(child) || !Rename(aside, child)) Zo_PruneDir(aside);
+    if (IsMarkedScratchDirectory(aside) && !Exists(child) && Rename(aside, child))
+        UnmarkScratchDirectory(aside);
+    RemoveScratch(aside);
+    RemoveScratch(child + kStagingSuffix);
+}
+
+// A directory of a scratch name left there by someone else: the copy cannot go on without
+// touching it.
+std::string ForeignScratch(const std::string& child) {
+    for (const char* suffix : {kAsideSuffix, kStagingSuffix}) {
+        if (Exists(child + suffix)) return child + suffix;
     }
-    if (Exists(child + kStagingSuffix)) Zo_PruneDir(child + kStagingSuffix);
+    return "";
 }
 
 }  // namespace
@@ -82,15 +104,23 @@ void RecoverInterruptedCopy(const std::string& child) {
 bool Zo_GDataChild::PutCopyInPlace(const std::string& child, const std::string& staging) {
     const std::string aside = child + kAsideSuffix;
     const bool replacing = Exists(child);
-    if (replacing && !Rename(child, aside)) return false;
-    if (!Rename(staging, child)) {
-        if (replacing) Rename(aside, child);
+    // The former child is marked for the name it is about to take, so a stop after the rename
+    // finds it ours.
+    if (replacing && (!MarkScratchDirectory(child, aside) || !Rename(child, aside))) {
+        UnmarkScratchDirectory(aside);
         return false;
     }
+    if (!Rename(staging, child)) {
+        if (replacing && Rename(aside, child)) UnmarkScratchDirectory(aside);
+        return false;
+    }
+    UnmarkScratchDirectory(staging);
     store::SyncDirectoryOf(child);
-    if (replacing) Zo_PruneDir(aside);
+    if (replacing) RemoveScratch(aside);
     return true;
 }
+
+void Zo_GDataChild::RemoveStagingCopy(const std::string& staging) { RemoveScratch(staging); }
 
 int Zo_GDataChild::CheckChildDirectory(std::string* fromHost, std::string* toHost) const {
     const std::string from = WithoutTrailingSeparators(dir_from_);
@@ -115,6 +145,12 @@ int Zo_GDataChild::CopyBesideChild(platform::ProgressSink* progress, ProblemLog&
     if (checked != ZO_CHILD_DONE) return checked;
 
     RecoverInterruptedCopy(to_host);
+    const std::string foreign = ForeignScratch(to_host);
+    if (!foreign.empty()) {
+        log.Failed(kCopyEntry, ZO_CHILD_BAD_DIR, foreign, "",
+                   {"a directory this library did not make is in the way: left alone"});
+        return ZO_CHILD_BAD_DIR;
+    }
     if (Exists(to_host)) {
         // An empty directory is no data set but holds nothing to lose either.
         platform::RemoveDirectory(to_host);
@@ -130,12 +166,15 @@ int Zo_GDataChild::CopyBesideChild(platform::ProgressSink* progress, ProblemLog&
     *child = to_host;
     *staging = to_host + kStagingSuffix;
     std::vector<std::string> skipped;
-    const bool copied = CopyTree(from_host, *staging, progress, &skipped, &why);
+    const std::string marked = *staging;
+    const bool copied =
+        CopyTree(from_host, *staging, progress, &skipped, &why,
+                 [&marked](const std::string& made) { return MarkScratchDirectory(made, marked); });
     for (const std::string& path : skipped)
         log.Failed(kCopyEntry, 0, path, "", {"not copied: not a regular file"});
     if (!copied) {
         log.Failed(kCopyEntry, ZO_CHILD_FAILED, dir_from_, "", {why});
-        Zo_PruneDir(*staging);
+        RemoveStagingCopy(*staging);
         return ZO_CHILD_FAILED;
     }
     return ZO_CHILD_DONE;
@@ -147,7 +186,7 @@ int Zo_GDataChild::CopyGData() {
     int result = CopyBesideChild(nullptr, log, &child, &staging);
     if (result == ZO_CHILD_DONE && !PutCopyInPlace(child, staging)) {
         log.Failed(kCopyEntry, ZO_CHILD_FAILED, dir_to_, "", {"the copy could not be renamed into place"});
-        Zo_PruneDir(staging);
+        RemoveStagingCopy(staging);
         result = ZO_CHILD_FAILED;
     }
     log.Write(ProblemLog::LogFile(ProblemLog::kChildSuffix));

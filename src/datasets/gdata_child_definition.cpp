@@ -84,8 +84,14 @@ bool Zo_GDataChild::Read(const std::string& file) {
     std::vector<std::string> lines;
     std::vector<std::string> cards;
     bool readable = ReadTextLines(file, lines);
-    for (const std::string& line : lines) {
-        if (line.size() > kMaxLineLength) readable = false;
+    read_problem_ = readable ? "" : "cannot be read";
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (line.size() > kMaxLineLength && readable) {
+            read_problem_ = "holds a line longer than " + std::to_string(kMaxLineLength) +
+                            " characters (line " + std::to_string(n + 1) + ")";
+            readable = false;
+        }
         const size_t start = line.find_first_not_of(" \t\r\n\v\f");
         if (start != std::string::npos) cards.push_back(line.substr(start));
     }
@@ -98,6 +104,8 @@ bool Zo_GDataChild::Read(const std::string& file) {
     }
     cards_ = std::move(cards);
     const std::string id = DataSetValue(cards_, kGdtId);
+    read_problem_ = IdentityProblem(DataSetValue(cards_, kDirFrom), DataSetValue(cards_, kDirTo),
+                                    DataSetValue(cards_, kDescr));
     if (!Init(DataSetValue(cards_, kDirFrom), DataSetValue(cards_, kDirTo), DataSetValue(cards_, kDescr),
               !id.empty())) {
         file_.clear();

@@ -14,14 +14,27 @@ void Zo_GDataChild::Invalidate() {
     own_id_ = false;
 }
 
+std::string Zo_GDataChild::IdentityProblem(const std::string& dirFrom, const std::string& dirTo,
+                                           const std::string& descr) {
+    std::string from = dirFrom;
+    std::string to = dirTo;
+    Zo_AddTrailingBackslash(&from);
+    Zo_AddTrailingBackslash(&to);
+    if (dirFrom.empty()) return std::string("names no parent (no ") + kDirFrom + " card)";
+    if (dirTo.empty()) return std::string("names no child directory (no ") + kDirTo + " card)";
+    if (descr.empty()) return std::string("gives no description (no ") + kDescr + " card)";
+    if (platform::EqualsIgnoringCase(from, to)) return "names the same directory as parent and child";
+    if (SettingsDataId(from) == 0) return "names a parent " + from + " that holds no data set with a data id";
+    return "";
+}
+
 bool Zo_GDataChild::Init(const std::string& dirFrom, const std::string& dirTo, const std::string& descr,
                          bool hasOwnId) {
     std::string from = dirFrom;
     std::string to = dirTo;
     Zo_AddTrailingBackslash(&from);
     Zo_AddTrailingBackslash(&to);
-    if (dirFrom.empty() || dirTo.empty() || descr.empty() || platform::EqualsIgnoringCase(from, to) ||
-        SettingsDataId(from) == 0) {
+    if (!IdentityProblem(dirFrom, dirTo, descr).empty()) {
         Invalidate();
         return false;
     }

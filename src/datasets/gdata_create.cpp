@@ -34,7 +34,8 @@ bool WriteIdentity(CZotableEx& tables) {
     return true;
 }
 
-int Create(CZotableEx& tables, std::string dir, platform::ProgressSink* progress, int checkFlags) {
+int Create(CZotableEx& tables, std::string dir, platform::ProgressSink* progress, int checkFlags,
+           ProblemLog* noted) {
     tables.CloseAll();
     dir = DataDirText(std::move(dir));
     dir.pop_back();  // the separator DataDirText added or kept
@@ -43,14 +44,14 @@ int Create(CZotableEx& tables, std::string dir, platform::ProgressSink* progress
     if (!HasTable(tables, Y_CNTS) || !HasTable(tables, Y_PARAM) || !WriteIdentity(tables))
         return ZO_GDATA_NO_SETTINGS;
     tables.CloseAll();
-    return SelectGData(tables, tables.GetDataDir(), progress, checkFlags);
+    return SelectGData(tables, tables.GetDataDir(), progress, checkFlags, noted);
 }
 
 }  // namespace
 
 int CreateGData(CZotableEx& tables, std::string dir, const std::string& descrLine,
-                platform::ProgressSink* progress, int checkFlags) {
-    const int result = Create(tables, std::move(dir), progress, checkFlags);
+                platform::ProgressSink* progress, int checkFlags, ProblemLog* noted) {
+    const int result = Create(tables, std::move(dir), progress, checkFlags, noted);
     if (result == ZO_GDATA_SELECTED) {
         tables.SetGdataDescr(descrLine);
     } else {

@@ -22,7 +22,8 @@ int CheckDecision(CZotableEx& tables, int checkFlags) {
     return NeedsAdvancedCheck(tables, last, current) ? kCheckTree : 0;
 }
 
-int Select(CZotableEx& tables, const std::string& dir, platform::ProgressSink* progress, int checkFlags) {
+int Select(CZotableEx& tables, const std::string& dir, platform::ProgressSink* progress, int checkFlags,
+           ProblemLog& log) {
     tables.CloseAll();
     if (dir.empty() || !platform::IsDirectory(dir)) return ZO_GDATA_BAD_DIR;
     tables.SetDataDir(dir);
@@ -35,7 +36,6 @@ int Select(CZotableEx& tables, const std::string& dir, platform::ProgressSink* p
         Zo_GDataTreeCheck(tables.GetDataDir(), progress, (decision & kTraceFindings) != 0,
                           (decision & kCheckDirectories) != 0, true);
     }
-    ProblemLog log;
     const bool upgraded = UpgradeGDataTables(tables, decision, progress, log);
     log.Write(ProblemLog::LogFile());
     // A table left in an older structure would be read with the wrong fields: the data set is
@@ -53,9 +53,12 @@ int Select(CZotableEx& tables, const std::string& dir, platform::ProgressSink* p
 
 }  // namespace
 
-int SelectGData(CZotableEx& tables, std::string dir, platform::ProgressSink* progress, int checkFlags) {
+int SelectGData(CZotableEx& tables, std::string dir, platform::ProgressSink* progress, int checkFlags,
+                ProblemLog* noted) {
     ProgressFrame frame(progress);
-    const int result = Select(tables, DataDirText(std::move(dir)), progress, checkFlags);
+    ProblemLog log;
+    const int result = Select(tables, DataDirText(std::move(dir)), progress, checkFlags, log);
+    if (noted != nullptr) *noted = log;
     if (result != ZO_GDATA_SELECTED) tables.ClearDataSet();
     return result;
 }

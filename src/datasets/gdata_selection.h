@@ -10,6 +10,7 @@
 #include "platform/progress.h"
 
 class CZotableEx;
+class ProblemLog;
 
 // Results of CreateGData and SelectGData.
 enum : int {
@@ -25,11 +26,13 @@ enum : int {
 // checked by another program or version) the tree check runs first, with bit 1 for its
 // directory step and bit 2 for tracing its findings; then every table is upgraded. The check is
 // recorded in the CHECK_INFO setting. The progress sink may be null. On failure the table set
-// is left with no data set.
-int SelectGData(CZotableEx& tables, std::string dir, platform::ProgressSink* progress, int checkFlags);
+// is left with no data set. What the upgrade changed and could not do goes to the upgrade log
+// and, when `noted` is given, to it as well.
+int SelectGData(CZotableEx& tables, std::string dir, platform::ProgressSink* progress, int checkFlags,
+                ProblemLog* noted = nullptr);
 
 // Creates a data set in `dir`, an absolute drive path ("C:\GDATA\07") or host path: the
 // directory, its colorant and settings tables (existing ones are kept), a new data id and the
 // code page when none is stored; then selects it and writes `descrLine` as its description.
 int CreateGData(CZotableEx& tables, std::string dir, const std::string& descrLine,
-                platform::ProgressSink* progress, int checkFlags);
+                platform::ProgressSink* progress, int checkFlags, ProblemLog* noted = nullptr);

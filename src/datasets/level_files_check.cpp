@@ -2,6 +2,7 @@
 #include <set>
 #include <string_view>
 
+#include "datasets/data_dir_text.h"
 #include "datasets/product_walk.h"
 #include "datasets/tree_check_steps.h"
 #include "platform/ascii_case.h"
@@ -45,7 +46,8 @@ void ReportForeignFiles(const std::string& directory, TreeReport& report) {
     }
     for (const platform::DirEntry& entry : entries) {
         if (!entry.is_directory && !BelongsToDataSet(Upper(entry.name), tables))
-            report.Finding(directory + entry.name + " : not a file of the data set");
+            report.Finding(WithSeparatorsOf(directory, directory + entry.name) +
+                           " : not a file of the data set");
     }
 }
 

@@ -61,10 +61,21 @@ void ProblemLog::Failed(const std::string& table, int code, const std::string& d
     for (const std::string& detail : details) lines_.push_back(Entry(table, code, dir, file, &detail));
 }
 
+void ProblemLog::Changed(const std::string& table, const std::string& dir, const std::string& file,
+                         const std::string& what) {
+    changes_.push_back(Entry(table, 1, dir, file, &what));
+}
+
 bool ProblemLog::Write(const std::string& file) const {
-    if (lines_.empty()) return true;
-    std::string text = platform::LogStamp(nullptr) + heading_ + "\n";
-    for (const std::string& line : lines_) text += line + "\n";
+    if (empty()) return true;
+    std::string text;
+    auto section = [&text](const std::string& heading, const std::vector<std::string>& lines) {
+        if (lines.empty()) return;
+        text += platform::LogStamp(nullptr) + heading + "\n";
+        for (const std::string& line : lines) text += line + "\n";
+    };
+    section(kUpgradedHeading, changes_);
+    section(heading_, lines_);
     std::string host;
     off_t size = 0;
     if (!platform::HostPath(file, &host)) return false;

@@ -1,4 +1,5 @@
 // Second step of the tree check: every product and sub-product gets its directory.
+#include "datasets/data_dir_text.h"
 #include "datasets/product_walk.h"
 #include "datasets/tree_check_steps.h"
 #include "formula/c_format.h"
@@ -27,7 +28,8 @@ DirectoryState EnsureDirectory(CZotableEx& tables, int level, Wdbase& record, co
         report.Finding(FormatC("%s : directory %s cannot be created", title.c_str(), directory.c_str()));
         return DirectoryState::kNone;
     }
-    report.Show(title + " *");
+    report.Repaired(title + " *",
+                    title + " : directory " + WithSeparatorsOf(directory, directory) + " created");
     return DirectoryState::kCreated;
 }
 

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "datasets/data_dir_text.h"
 #include "datasets/problem_log.h"
+#include "datasets/table_opening.h"
 #include "datasets/upgrade_record_patches.h"
+#include "datasets/upgrade_summary.h"
 #include "dictionary/table_set_ex.h"
 #include "platform/file_system.h"
 #include "platform/host_path.h"
@@ -71,18 +74,23 @@ class TableUpgrade {
         ++done_;
         if (progress_ != nullptr) {
             progress_->PostText(platform::kProgressPosition, std::min(100, done_ * 100 / total_), descr_);
-            progress_->Text(dir + db->GetName(0));
+            progress_->Text(WithSeparatorsOf(tables_.GetDataDir(), dir + db->GetName(0)));
         }
         // Opened without indexes: an older table may lack the fields today's keys name.
         db->SetFiles(dir.c_str(), entry->name, 0, nullptr, nullptr);
         std::vector<std::string> lines;
-        const short converted = db->Open() ? tables_.Convert(spec, RenamesOf(spec), lines, false) : -1;
+        const bool opened = db->Open();
+        if (!opened) lines.push_back(UnopenedTableReason(dir + db->GetName(0)));
+        const short converted = opened ? tables_.Convert(spec, RenamesOf(spec), lines, false) : -1;
         db->Close();
         db->SetFiles(dir.c_str(), entry->name, entry->idx_count, entry->idx_names, entry->idx_keys);
         std::string problem;
         if (converted < 0) {
             Fail(spec, converted, dir, lines);
-        } else if (HasRecordPatch(spec)) {
+            return;
+        }
+        if (converted > 0) log_.Changed(Name(spec), dir, db->GetName(0), SummariseFieldChanges(lines));
+        if (HasRecordPatch(spec)) {
             // The table has today's structure whatever its records hold: a record the patch
             // leaves as it was is logged, and the next selection patches it again.
             if (!db->Open()) {
@@ -94,8 +102,10 @@ class TableUpgrade {
         }
     }
 
+    static std::string Name(ZOSPEC spec) { return Upper(ZoGetFileInfo(spec)->name); }
+
     void Note(ZOSPEC spec, int code, const std::string& dir, const std::vector<std::string>& details) {
-        log_.Failed(Upper(ZoGetFileInfo(spec)->name), code, dir, tables_.Handle(spec)->GetName(0), details);
+        log_.Failed(Name(spec), code, dir, tables_.Handle(spec)->GetName(0), details);
     }
 
     void Fail(ZOSPEC spec, int code, const std::string& dir, const std::vector<std::string>& details) {

@@ -9,7 +9,8 @@ class CZotableEx;
 class ProblemLog;
 
 // Upgrades the tables of the data set selected in `tables`; `decision` 16 limits the count of
-// tables shown on the bar to three directory levels. What fails is noted in `log`. All tables
+// tables shown on the bar to three directory levels. What fails, and what each converted table's
+// fields became, is noted in `log`. All tables
 // are closed afterwards. True when every table has the dictionary's structure (records a patch
 // left as they were are only logged).
 bool UpgradeGDataTables(CZotableEx& tables, int decision, platform::ProgressSink* progress, ProblemLog& log);

@@ -54,8 +54,11 @@ bool CopyFileContents(const std::string& from, const std::string& to, const stru
 }
 
 bool CopyDirectory(const std::string& from, const std::string& to, mode_t mode,
-                   platform::ProgressSink* progress, std::vector<std::string>* skipped, std::string* why) {
-    if (::mkdir(to.c_str(), (mode & 07777) | S_IRWXU) != 0) return Fail(why, to, errno);
+                   platform::ProgressSink* progress, std::vector<std::string>* skipped, std::string* why);
+
+// Copies what the directory `from` holds into the existing directory `to`.
+bool CopyEntries(const std::string& from, const std::string& to, platform::ProgressSink* progress,
+                 std::vector<std::string>* skipped, std::string* why) {
     if (progress != nullptr) progress->Text(from);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(from.c_str()), ::closedir);
     if (dir == nullptr) return Fail(why, from, errno);
@@ -82,12 +85,21 @@ bool CopyDirectory(const std::string& from, const std::string& to, mode_t mode,
     return true;
 }
 
+bool CopyDirectory(const std::string& from, const std::string& to, mode_t mode,
+                   platform::ProgressSink* progress, std::vector<std::string>* skipped, std::string* why) {
+    if (::mkdir(to.c_str(), (mode & 07777) | S_IRWXU) != 0) return Fail(why, to, errno);
+    return CopyEntries(from, to, progress, skipped, why);
+}
+
 }  // namespace
 
 bool CopyTree(const std::string& from, const std::string& to, platform::ProgressSink* progress,
-              std::vector<std::string>* skipped, std::string* why) {
+              std::vector<std::string>* skipped, std::string* why,
+              const std::function<bool(const std::string&)>& made) {
     struct stat st;
     if (::lstat(from.c_str(), &st) != 0) return Fail(why, from, errno);
     if (!S_ISDIR(st.st_mode)) return Fail(why, from, ENOTDIR);
-    return CopyDirectory(from, to, st.st_mode, progress, skipped, why);
+    if (::mkdir(to.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) return Fail(why, to, errno);
+    if (made && !made(to)) return Fail(why, to, errno);
+    return CopyEntries(from, to, progress, skipped, why);
 }

@@ -1,6 +1,7 @@
 // First step of the tree check: the tree's directories against the products and sub-products.
 #include <vector>
 
+#include "datasets/data_dir_text.h"
 #include "datasets/product_walk.h"
 #include "datasets/tree_check_steps.h"
 #include "formula/c_format.h"
@@ -17,11 +18,12 @@ void ReportUnnamedDirectories(const std::string& parent, const std::vector<std::
         bool named = false;
         for (const std::string& name : names) named = named || platform::EqualsIgnoringCase(name, entry.name);
         if (!named)
-            report.Finding(FormatC("%s%s : directory of no %s", parent.c_str(), entry.name.c_str(), owner));
+            report.Finding(WithSeparatorsOf(parent, parent + entry.name) + " : directory of no " + owner);
     }
 }
 
-// Reports a record whose directory is refused or missing; true when the directory is there.
+// Reports a record whose directory is refused, shows one that is missing; true when the
+// directory is there.
 bool CheckRecordDirectory(CZotableEx& tables, int level, Wdbase& record, const std::string& title,
                           TreeReport& report, std::string& directory) {
     if (!tables.LevelToPath(level, directory)) {
@@ -30,7 +32,8 @@ bool CheckRecordDirectory(CZotableEx& tables, int level, Wdbase& record, const s
         return false;
     }
     if (platform::IsDirectory(directory)) return true;
-    report.Finding(FormatC("%s : directory %s missing", title.c_str(), directory.c_str()));
+    // Not a fault of the tree: the next step makes the directory.
+    report.Show(title + " : directory " + WithSeparatorsOf(directory, directory) + " missing");
     return false;
 }
 

@@ -10,4 +10,10 @@ void TreeReport::Show(const std::string& text) {
 void TreeReport::Finding(const std::string& text) {
     clean_ = false;
     Show(text);
+    if (noted_ != nullptr) noted_->push_back(text);
+}
+
+void TreeReport::Repaired(const std::string& shown, const std::string& note) {
+    Show(shown);
+    if (noted_ != nullptr) noted_->push_back(note);
 }

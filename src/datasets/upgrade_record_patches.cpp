@@ -83,6 +83,23 @@ bool PatchBlankColorantTypes(Wdbase& db, std::string* problem) {
     return true;
 }
 
+// Whether some record of the table would be changed by its patch: a table that needs nothing
+// is not locked or written (it may lie on read-only media).
+bool NeedsPatch(ZOSPEC spec, Wdbase& db) {
+    const bool settings = spec == Y_PARAM;
+    if (!settings && db.FieldNo("CM_TYPE") < 1) return true;  // the patch says why it cannot
+    for (int more = db.Top(); more && !db.Eof(); more = db.Next()) {
+        if (!settings) {
+            if (Trim(db.Read("CM_TYPE", 0, 0)).empty()) return true;
+            continue;
+        }
+        const std::string key = db.Read("KEY", 1, 1);
+        if ((key == "BLEND_L" || key == "BLEND_S") && db.Read("VALUE", 1, 1).find(',') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool HasRecordPatch(ZOSPEC spec) {
@@ -90,7 +107,7 @@ bool HasRecordPatch(ZOSPEC spec) {
 }
 
 bool PatchRecords(ZOSPEC spec, Wdbase& db, std::string* problem) {
-    if (!HasRecordPatch(spec)) return true;
+    if (!HasRecordPatch(spec) || !NeedsPatch(spec, db)) return true;
     if (!db.Lock()) {
         *problem = "cannot be locked";
         return false;

@@ -57,6 +57,30 @@ TEST_F(ChildBuildTest, HoldsExactlyTheRecordsItsRulesKeep) {
     tables.CloseAll();
 }
 
+TEST_F(ChildBuildTest, RulesThatApplyToNoTableAreListedAndLogged) {
+    const std::string unknown = Card("00000000", "NOSUCH", "DELETE  =", "(VAL(ID)=1)");
+    const std::string nowhere = Card("00090009", "FRM", "DELETE  =", "(VAL(ID)=1)");
+    const std::string applied = Card("00010001", "FRM", "DELETE  =", "(VAL(ID)=1)");
+    ASSERT_TRUE(Define({unknown, nowhere, applied}));
+    ASSERT_EQ(child_.CreateChild(nullptr, true), ZO_CHILD_DONE);
+    EXPECT_EQ(child_.UnusedRules(),
+              (std::vector<std::string>{unknown + ": no table of a data set is called \"NOSUCH\"",
+                                        nowhere + ": no FRM table lies at level 00090009 of the child"}));
+    EXPECT_EQ(child_.LoggedProblems(), 2u);
+    const std::string log =
+        dictionary_test::ReadHostFile(Host(ProblemLog::LogFile(ProblemLog::kChildSuffix)));
+    EXPECT_NE(
+        log.find("rule applied to no table: no FRM table lies at level 00090009 of the child: " + nowhere),
+        std::string::npos)
+        << log;
+    EXPECT_EQ(Ids(kMatt, Y_FRM), Without(Ids("C:\\GDATA\\SAMPLE\\INTERIOR\\MATT\\", Y_FRM), {1}));
+
+    // Built again with every rule applying, nothing is listed.
+    ASSERT_TRUE(Define({applied}));
+    ASSERT_EQ(child_.CreateChild(nullptr, true), ZO_CHILD_DONE);
+    EXPECT_TRUE(child_.UnusedRules().empty());
+}
+
 TEST_F(ChildBuildTest, AChildWithItsOwnIdCarriesItInBothSettings) {
     ASSERT_TRUE(Define({Card("00000000", "CANS", "DELETE  =", "(VAL(ID)=1)")}, "0000004242"));
     ASSERT_EQ(child_.CreateChild(nullptr, true), ZO_CHILD_DONE);
@@ -97,7 +121,12 @@ TEST_F(ChildBuildTest, ARuleThatCannotBeAppliedLeavesTheFormerChild) {
     const std::string log =
         dictionary_test::ReadHostFile(Host(ProblemLog::LogFile(ProblemLog::kChildSuffix)));
     EXPECT_NE(log.find(" ***** CHILD DBASE ERROR *****\n"), std::string::npos);
-    EXPECT_NE(log.find("CANS: (0) \""), std::string::npos);
+    // The card and the child's own path, not the copy's scratch name.
+    const std::string last = Card("00000000", "CANS", "SELECT  =", "@CNT_F00001@.AND.(NO_SUCH_FIELD=1)");
+    EXPECT_NE(log.find("CANS: (0) \"" + std::string(kChild) + "CANS.DBF\" [the filter of the card \"" + last +
+                       "\" does not compile: table left as it was]"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(ChildBuildTest, BuildsInPlaceOnAnExistingChild) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "child_build_fixture.h"
+#include "datasets/problem_log.h"
 #include "support/faulty_file_system.h"
 
 namespace child_build_test {
@@ -69,6 +70,29 @@ TEST_F(ChildBuildTest, CopyReplacesAFormerChildOrAnEmptyDirectory) {
     EXPECT_EQ(SignatureOf(ChildHost()), SignatureOf(ParentHost()));
     EXPECT_FALSE(fs::exists(ChildHost() + ".~old"));
     EXPECT_TRUE(fs::exists(Host("C:\\OUTSIDE\\precious.txt")));
+}
+
+TEST_F(ChildBuildTest, DirectoriesOfAScratchNameThatItDidNotMakeAreLeftAlone) {
+    ASSERT_TRUE(child_.Init(kParent, kChild, "1.00  Child", false));
+    ASSERT_EQ(child_.CopyGData(), ZO_CHILD_DONE);
+    const TreeSignature child = SignatureOf(ChildHost());
+    for (const char* suffix : {".~old", ".~new"}) {
+        SCOPED_TRACE(suffix);
+        Touch(ChildHost() + suffix + "/mine.txt", "a person's file");
+        EXPECT_EQ(child_.CopyGData(), ZO_CHILD_BAD_DIR);
+        EXPECT_EQ(dictionary_test::ReadHostFile(ChildHost() + suffix + "/mine.txt"), "a person's file");
+        EXPECT_EQ(SignatureOf(ChildHost()), child);
+        const std::string log =
+            dictionary_test::ReadHostFile(Host(ProblemLog::LogFile(ProblemLog::kChildSuffix)));
+        EXPECT_NE(log.find("a directory this library did not make is in the way: left alone"),
+                  std::string::npos)
+            << log;
+        fs::remove_all(ChildHost() + suffix);
+    }
+    // An empty one holds nothing to lose.
+    fs::create_directories(ChildHost() + ".~new");
+    EXPECT_EQ(child_.CopyGData(), ZO_CHILD_DONE);
+    EXPECT_FALSE(fs::exists(ChildHost() + ".~new"));
 }
 
 // A failure, or a kill, at each counted system call of a build that replaces a former child:

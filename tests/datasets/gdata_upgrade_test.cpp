@@ -1,5 +1,6 @@
 // Selecting a data set that an older release wrote upgrades every table to the dictionary's
 // structure and keeps every record's data.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -85,8 +86,13 @@ TEST_F(GDataUpgradeTest, ATableThatCannotBeUpgradedFailsTheSelectionAndIsLeftAlo
         out << "not a table";
     }
     CZotableEx tables;
-    EXPECT_EQ(SelectGData(tables, kDir, nullptr, 0), ZO_GDATA_NOT_UPGRADED);
+    ProblemLog noted;
+    EXPECT_EQ(SelectGData(tables, kDir, nullptr, 0, &noted), ZO_GDATA_NOT_UPGRADED);
     EXPECT_TRUE(tables.GetDataDir().empty());
+    EXPECT_THAT(
+        noted.failures(),
+        testing::ElementsAre("BASES: (-1) \"C:\\GDATA\\OLD\\BASES.DBF\" [is cut short: 11 bytes, less "
+                             "than a table's header]"));
     std::ifstream in(bases, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
               "not a table");
@@ -116,6 +122,67 @@ TEST_F(GDataUpgradeTest, ABlendListOfAnotherFormIsKeptAndLogged) {
     EXPECT_NE(log.find("PARAM: (-2) \"C:\\GDATA\\OLD\\PARAM.DBF\" [BLEND_L: \"ABC,twelve,X,34\" is no list"),
               std::string::npos)
         << log;
+}
+
+TEST_F(GDataUpgradeTest, AShopsOwnFieldsAndWidenedIdsSurviveAndAreReported) {
+    ASSERT_TRUE(WriteOld());
+    ASSERT_TRUE(
+        gdata_test::WriteOldTable(kDir, {"",
+                                         Y_CANS,
+                                         {{"ID", 'C', 5, 0}, {"DESCR", 'C', 24, 0}, {"NOTE", 'C', 20, 0}},
+                                         {{"3", "Can", "keep me"}}}));
+    ASSERT_TRUE(
+        gdata_test::WriteOldTable(kDir, {"",
+                                         Y_UCOAT,
+                                         {{"ID", 'C', 4, 0}, {"CODE", 'C', 16, 0}, {"DESCR", 'C', 40, 0}},
+                                         {{"1", "PRIMER", ""}}}));
+
+    CZotableEx tables;
+    ProblemLog noted;
+    ASSERT_EQ(SelectGData(tables, kDir, nullptr, 0, &noted), ZO_GDATA_SELECTED);
+
+    std::vector<std::string> names = gdata_test::DictionaryNames(Y_CANS);
+    names.push_back("NOTE");
+    EXPECT_EQ(gdata_test::FieldNames(kDir, Y_CANS), names);
+    const std::vector<Record> cans = gdata_test::Records(kDir, Y_CANS);
+    ASSERT_EQ(cans.size(), 1u);
+    EXPECT_EQ(cans[0].at("NOTE"), "keep me");
+    tables.SetDataDir(kDir);
+    Wdbase* ucoat = tables.Handle(Y_UCOAT);
+    ASSERT_TRUE(tables.Open(ucoat));
+    ASSERT_EQ(tables.Select(ucoat, 1), 1);  // the widened id is found as before
+    EXPECT_EQ(gdata_test::Trim(ucoat->Read("CODE", 0, 0)), "PRIMER");
+    tables.CloseAll();
+
+    const std::string cansLine =
+        "CANS: (1) \"C:\\GDATA\\OLD\\CANS.DBF\" [added NOM_Q, CAN_WEIGHT, H_MIN, H_MAX, ZERO_FLAG, FLAGS, "
+        "PROD_KEY, SUBP_KEY; kept the shop's own NOTE]";
+    const std::string ucoatLine = "UCOAT: (1) \"C:\\GDATA\\OLD\\UCOAT.DBF\" [widened ID (4 to 5)]";
+    EXPECT_THAT(noted.changes(), testing::IsSupersetOf({cansLine, ucoatLine}));
+    EXPECT_TRUE(noted.failures().empty());
+    std::ifstream in(ws_.Host(ProblemLog::LogFile()));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(log, testing::HasSubstr(ProblemLog::kUpgradedHeading));
+    EXPECT_THAT(log, testing::HasSubstr(cansLine));
+
+    // Nothing left to do: a second selection changes nothing and says so.
+    ASSERT_EQ(SelectGData(tables, kDir, nullptr, 1, &noted), ZO_GDATA_SELECTED);
+    EXPECT_TRUE(noted.empty());
+}
+
+TEST_F(GDataUpgradeTest, AForeignTableIsRefusedSayingWhyAndLeftAsItWas) {
+    ASSERT_TRUE(WriteOld());
+    ASSERT_TRUE(gdata_test::WriteOldTable(
+        kDir, {"", Y_CNTS, {{"NAME", 'C', 10, 0}, {"AMOUNT", 'N', 8, 2}}, {{"Anna", "12.50"}}}));
+    const std::vector<Record> before = gdata_test::Records(kDir, Y_CNTS);
+
+    CZotableEx tables;
+    ProblemLog noted;
+    EXPECT_EQ(SelectGData(tables, kDir, nullptr, 0, &noted), ZO_GDATA_NOT_UPGRADED);
+    EXPECT_EQ(gdata_test::Records(kDir, Y_CNTS), before);
+    EXPECT_THAT(noted.failures(),
+                testing::ElementsAre("CNTS: (-1) \"C:\\GDATA\\OLD\\CNTS.DBF\" [REFUSED: shares no key field "
+                                     "(ID) with the dictionary's structure]"));
 }
 
 }  // namespace

@@ -91,6 +91,26 @@ TEST_F(TreeCheckTest, AMissingProductDirectoryIsMadeWithoutVisitingItsSubproduct
     EXPECT_FALSE(platform::IsDirectory(Dir("P2\\S1")));
 }
 
+TEST_F(TreeCheckTest, AMissingDirectoryIsMadeAfterTheFirstStepAndListedWithTheFindings) {
+    Build();
+    std::filesystem::remove_all(ws_.Host(Dir("P2")));
+    Strings findings;
+    EXPECT_EQ(Zo_GDataTreeCheck(kDataDir, &progress_, false, true, true, &findings), 0);
+    EXPECT_TRUE(platform::IsDirectory(Dir("P2")));
+    EXPECT_TRUE(platform::IsDirectory(Dir("P1\\S2")));
+    EXPECT_EQ(findings, (Strings{"Interior : Silk : directory C:\\GDATA\\01\\P1\\S2\\ created",
+                                 "Facade : directory C:\\GDATA\\01\\P2\\ created"}));
+    // What the check finds is listed too; a clean tree lists nothing.
+    ASSERT_TRUE(platform::MakeDirectories(Dir("OLD")));
+    findings.clear();
+    EXPECT_EQ(Zo_GDataTreeCheck(kDataDir, &progress_, false, true, true, &findings), 2);
+    EXPECT_EQ(findings, Strings{"C:\\GDATA\\01\\OLD : directory of no product"});
+    std::filesystem::remove_all(ws_.Host(Dir("OLD")));
+    findings.clear();
+    EXPECT_EQ(Zo_GDataTreeCheck(kDataDir, &progress_, false, true, true, &findings), 0);
+    EXPECT_TRUE(findings.empty());
+}
+
 TEST_F(TreeCheckTest, PathsThatLeaveTheDataSetAreRefused) {
     Build({{"Up", ".."}, {"Sideways", "..\\OUT"}, {"Elsewhere", "C:\\X"}, {"Below", "A\\B"}});
     EXPECT_EQ(Zo_GDataTreeCheck(kDataDir, &progress_, false, false, false), 0);
