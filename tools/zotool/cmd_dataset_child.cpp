@@ -1,12 +1,10 @@
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "datasets/gdata_child.h"
 #include "datasets/problem_log.h"
-#include "platform/host_path.h"
 #include "platform/progress.h"
 #include "zotool/command_registry.h"
 #include "zotool/dataset_child_command.h"
@@ -18,6 +16,7 @@ namespace {
 struct Options {
     std::string definition;
     bool build = false;
+    bool ignoreUnusedRules = false;
 } options;
 
 const char* FailureText(int result) {
@@ -34,12 +33,6 @@ const char* FailureText(int result) {
         default:
             return "could not be built; the former child is as it was";
     }
-}
-
-long LogSize() {
-    struct stat st;
-    const std::string host = platform::HostPathOrEmpty(ProblemLog::LogFile(ProblemLog::kChildSuffix));
-    return !host.empty() && ::stat(host.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
 // The rule cards by key ("SELECT  =" 3, "PRUNE   ." 1, ...).
@@ -68,16 +61,12 @@ int Run() {
     const std::string file = zotool::GivenDirectory(options.definition);
     Zo_GDataChild child;
     if (!child.Read(file)) {
-        std::fprintf(stderr,
-                     "zotool dataset child: %s is no child definition that can be read (its DIR_FROM, "
-                     "DIR_TO and GDT_DESC cards must name a parent data set with a data id and another "
-                     "directory)\n",
-                     zotool::ShownPath(file).c_str());
+        std::fprintf(stderr, "zotool dataset child: %s is no child definition that can be read: it %s\n",
+                     zotool::ShownPath(file).c_str(), child.ReadProblem().c_str());
         return 1;
     }
     Show(child);
     if (!options.build) return 0;
-    const long log_before = LogSize();
     int result;
     {
         platform::TerminalProgress progress;  // its line ends before the result is printed
@@ -87,17 +76,26 @@ int Run() {
     if (result != ZO_CHILD_DONE) {
         std::fprintf(stderr, "zotool dataset child: %s %s\n", zotool::ShownPath(file).c_str(),
                      FailureText(result));
-        if (LogSize() != log_before) std::fprintf(stderr, "child log: %s\n", log.c_str());
+        if (child.LoggedProblems() > 0) std::fprintf(stderr, "child log: %s\n", log.c_str());
         return 1;
     }
     std::string to;
     child.GetInfo(nullptr, &to, nullptr, nullptr);
     std::printf("child data set built: %s\n", zotool::ShownPath(to).c_str());
-    if (LogSize() != log_before) {
+    const std::vector<std::string>& unused = child.UnusedRules();
+    for (const std::string& rule : unused) std::printf("rule applied to no table: %s\n", rule.c_str());
+    if (child.LoggedProblems() > unused.size())
         std::printf("the child log notes what was left out: see %s\n", log.c_str());
-        return 2;
+    // A rule that applies nowhere is usually a misspelt table or level: the child is not what
+    // its definition meant.
+    if (!unused.empty() && !options.ignoreUnusedRules) {
+        std::fprintf(stderr,
+                     "zotool dataset child: %zu rule(s) applied to no table (--ignore-unused-rules "
+                     "accepts that)\n",
+                     unused.size());
+        return 3;
     }
-    return 0;
+    return child.LoggedProblems() > unused.size() ? 2 : 0;
 }
 
 }  // namespace
@@ -112,6 +110,8 @@ void AddDatasetChildCommand(CLI::App& dataset) {
     child->add_flag("--build", options.build,
                     "copy the parent, prune it and apply the rules; the former child is replaced only "
                     "when the new one is whole");
+    child->add_flag("--ignore-unused-rules", options.ignoreUnusedRules,
+                    "exit 0 even when some rules applied to no table (they are listed all the same)");
     SetAction(*child, Run);
 }
 
