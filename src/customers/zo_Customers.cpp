@@ -125,8 +125,24 @@ bool zo_CustomerDataManager::WriteContact(const zo_CustomerData& c) {
            m_CustomersDb.WriteString("PHONE", c.m_sPhone.c_str());
 }
 
+std::string zo_CustomerDataManager::MissingField() const {
+    if (!m_CustomersDb.IsOpen()) return "";
+    for (const WDBASE_FIELD* field = kCustomerFields; field->name[0] != '\0'; ++field) {
+        if (m_CustomersDb.FieldNo(field->name) < 1) return field->name;
+    }
+    return "";
+}
+
 int zo_CustomerDataManager::AddNewCustomer(zo_CustomerData& c) {
     if (!m_CustomersDb.IsOpen()) return -1;
+    // Checked before anything is appended: a field found missing halfway would leave a record
+    // holding part of the customer, which a second try would then duplicate.
+    const std::string missing = MissingField();
+    if (!missing.empty()) {
+        platform::Trace("\n%s: the customer table has no field %s; no customer added.", kSource,
+                        missing.c_str());
+        return -1;
+    }
     KeptHandlePosition kept(&m_CustomersDb);
     // The file lock covers taking the last id and appending the record under the next one:
     // another program (or another manager here) adding at the same time waits, then sees

@@ -23,9 +23,13 @@ class zo_CustomerDataManager {
     ~zo_CustomerDataManager();  // closes the table
 
     // Registers `c` under the next free id (1 for the first customer) and sets `c`'s id to it.
-    // 0 when done; -1 when the table is not open, no id is left (ids have five digits) or the
-    // record could not be written (`c` then keeps its id).
+    // 0 when done; -1 when the table is not open, lacks one of the register's fields, no id is
+    // left (ids have five digits) or the record could not be written (`c` then keeps its id).
+    // A refused customer leaves no record behind, so adding it again adds it once.
     int AddNewCustomer(zo_CustomerData& c);
+    // The first of the register's fields the open table lacks, "" when it has them all (or is
+    // not open).
+    std::string MissingField() const;
     // Writes `c`'s address, zip code, city, e-mail and phone into customer `id`; surname and
     // first name never change. 0 when done, -1 when the table is not open, `id` is not found
     // or the record could not be written.

@@ -88,7 +88,7 @@ class CZo_StorageManager {
 
   protected:
     // Writes the batch with index `batchIndex` of `f` into INVENT: a new record (with a new id and
-    // the record number as barcode) when `isNew`, else the current record.
+    // a new barcode, batch_barcode.h) when `isNew`, else the current record, whose barcode stays.
     bool UpdateSingleBatch(CZo_FormulaInv& f, int batchIndex, bool isNew);
     // Stores every modified, valid batch of `f` as a new record.
     bool InsertFormulaBatches(CZo_FormulaInv& f);

@@ -6,6 +6,7 @@
 #include "inventory/inventory_tables.h"
 #include "inventory/storage_manager.h"
 #include "output/hformula_values.h"
+#include "registry/datactl.h"
 #include "tables/table_set.h"
 
 namespace {
@@ -62,7 +63,9 @@ Zo_BaseAndCan ReadBaseAndCan(const Wdbase& db, const FormulaTexts& texts, CZotab
 bool FillFormula(const Wdbase& db, Zo_Formula& job) {
     FormulaTexts texts;
     if (!ReadTexts(db, texts)) return false;
-    job.SetDataId(static_cast<uint32_t>(std::strtoul(texts.dataId.c_str(), nullptr, 10)), nullptr);
+    // The record names its data set by absolute id; its tables are found through the data id.
+    const auto absId = static_cast<uint32_t>(std::strtoul(texts.dataId.c_str(), nullptr, 10));
+    job.SetDataId(Zo_DataIdForAbsDataId(absId), nullptr);
     CZotable tables;
     tables.SetDataId(job.GetDataId(nullptr));
     if (!job.SetBaseAndCan(ReadBaseAndCan(db, texts, tables))) return false;

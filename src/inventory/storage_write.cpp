@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/zo_text.h"
+#include "inventory/batch_barcode.h"
 #include "inventory/inventory_tables.h"
 #include "inventory/storage_manager.h"
 #include "inventory/table_work.h"
@@ -27,7 +28,7 @@ std::string StoredDate(const std::tm& date) {
     return Wdbase::MakeDate(date.tm_year, date.tm_mon, date.tm_mday);
 }
 
-// Every field of a batch record but its barcode, which is the record's number.
+// Every field of a batch record but its barcode, which is given once and never rewritten.
 void DraftBatch(const CZo_FormulaInv& f, const CZo_Batch& batch, long id, int index, RecordDraft& draft) {
     draft.Id("ID", static_cast<int32_t>(id));
     draft.Id("BATCH_INDX", index);
@@ -60,23 +61,17 @@ bool CZo_StorageManager::UpdateSingleBatch(CZo_FormulaInv& f, int batchIndex, bo
     CZo_Batch batch;
     if (!IsReady() || !f.GetBatchByIndex(batch, batchIndex)) return false;
     long id = batch.GetBatchAbsID();
-    if (isNew && !GetNewInventoryID(id)) return false;
+    std::string barcode;
+    if (isNew && (!GetNewInventoryID(id) || !NextBatchBarcode(m_Invent, &barcode))) return false;
     RecordDraft draft;
     DraftBatch(f, batch, id, batchIndex, draft);
+    if (isNew) draft.Text("BARCODE", barcode);
     std::string missing;
     bool ok = isNew ? draft.AppendTo(m_Invent, &missing) : draft.WriteTo(m_Invent, &missing);
     if (!missing.empty()) platform::Trace("\nINVENT has no field %s.", missing.c_str());
-    // Callers find a batch by the number of its row: the barcode says it.
-    std::string barcode = std::to_string(m_Invent.RecNo());
-    ok = ok && m_Invent.WriteString("BARCODE", barcode.c_str()) && m_Invent.Flush();
-    // A record appended by a program that does not take the lock may have moved this one up.
-    if (ok && barcode != std::to_string(m_Invent.RecNo())) {
-        barcode = std::to_string(m_Invent.RecNo());
-        ok = m_Invent.WriteString("BARCODE", barcode.c_str()) && m_Invent.Flush();
-    }
-    if (!ok) return false;
+    if (!ok || !m_Invent.Flush()) return false;
     batch.SetBatchAbsID(id);
-    batch.SetFrmBarCode(barcode);
+    batch.SetFrmBarCode(m_Invent.Read("BARCODE", 1, 1));
     return f.SetBatchByIndex(batch, batchIndex);
 }
 

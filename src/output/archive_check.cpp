@@ -64,7 +64,7 @@ int hformula_CheckUpdateArchive(CZotable* tables, int shortFormula, uint32_t dat
     Zo_LocalPath(local);
     if (!db->IsOpen() && !db->SetPath(local.c_str())) return 0;
     if (!db->IsOpen() && !db->Access(0)) {
-        if (create != 1 || !CreateWithLayout(*db, ArchiveFields(), "hformula_ArchiveCreate")) return 0;
+        if (create != 1 || !CreateWhenMissing(*db, ArchiveFields(), "hformula_ArchiveCreate")) return 0;
         platform::Trace("\n%s Done.", "hformula_ArchiveCreate");
     }
     bool ok = CheckAndUpgrade(*db, ArchiveFields());

@@ -16,6 +16,8 @@
 namespace {
 
 const char kAppend[] = "hformula_ArchiveAppend";
+// The highest id the five-character ID field holds.
+constexpr int32_t kLastId = 99999;
 
 // Brings the job's formula to its can when it was written for another quantity, so that the
 // record's quantity and formula agree.
@@ -92,7 +94,14 @@ bool AppendWithNextId(Wdbase& db, RecordDraft& draft) {
         // An empty table starts at 1; a table whose last record cannot be read gets no record.
         const bool empty = db.RecCount() == 0;
         ok = empty || db.Bottom();
-        draft.Id("ID", empty ? 1 : db.ReadLong("ID") + 1);
+        const int32_t id = empty ? 1 : db.ReadLong("ID") + 1;
+        if (ok && id > kLastId) {
+            // A sixth digit would not fit the field: the id would be stored as asterisks.
+            platform::Trace("\n%s: every archive id up to %ld is taken; the formula is not saved.", kAppend,
+                            static_cast<long>(kLastId));
+            ok = false;
+        }
+        draft.Id("ID", id);
         std::string missing;
         ok = ok && draft.AppendTo(db, &missing);
         if (!missing.empty()) platform::Trace("\n%s: the table has no field %s.", kAppend, missing.c_str());
@@ -141,7 +150,7 @@ int hformula_SaveInArchive(Zo_Formula* job, Wdbase* db, uint32_t recordToDelete,
         platform::Trace("\n%s Invalid input parameters.", "hformula_SaveInArchive(db)");
         return 0;
     }
-    if (!db->IsOpen() && !db->Open()) return 0;
+    if (!TableFileIsSound(*db, kAppend) || (!db->IsOpen() && !db->Open())) return 0;
     const int result = AppendToOpenArchive(*job, *db, recordToDelete, date);
     return db->Close() && result ? 1 : 0;
 }
@@ -158,7 +167,8 @@ int hformula_SaveInArchive(Zo_Formula* job, CZotable* tables, uint32_t recordToD
 }
 
 int hformula_ArchiveAppendWithId(Zo_Formula* job, Wdbase* db, int32_t id) {
-    if (job == nullptr || db == nullptr || !db->IsOpen() || id < 1) return 0;
+    if (job == nullptr || db == nullptr || !db->IsOpen() || id < 1 || !TableFileIsSound(*db, kAppend))
+        return 0;
     RecordDraft draft;
     if (!DraftJob(*job, *db, nullptr, draft)) return 0;
     draft.Id("ID", id);

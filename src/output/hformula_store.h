@@ -6,8 +6,10 @@
 //   together with the two XML history documents ("HISTORY.XML", "XMLHIST.XML").
 //
 // Every operation opens its table, works on it and closes it. A record is written whole in one
-// commit and is on disk when the call returns 1; a failure leaves no partial record behind.
-// Failures are reported on the trace channel. Results: 1 done, 0 not done.
+// commit and is on disk when the call returns 1; a failure leaves no partial record behind. A table
+// whose header disagrees with its file (store_structure_check.h) is not written to at all. Stored
+// records name their data set by its absolute id; read back, it leads to the registered data set
+// that counts as it. Failures are reported on the trace channel. Results: 1 done, 0 not done.
 #include <cstdint>
 #include <string>
 
@@ -22,7 +24,8 @@ struct Zo_DispenserData;
 // Appends `job` to the archive of `tables` with the next free id; `date` ("YYYYMMDD", null or
 // empty: today) is its save date. With `recordToDelete` non-zero, that record is deleted
 // afterwards and the table packed (a saved formula replacing an older one). The job's formula
-// is first resized to its can when it refers to another quantity.
+// is first resized to its can when it refers to another quantity. Refused once id 99999 (the
+// widest the ID field holds) is taken.
 int hformula_SaveInArchive(Zo_Formula* job, CZotable* tables, uint32_t recordToDelete, const char* date);
 // The same on any table of the archive's layout, bound by the caller.
 int hformula_SaveInArchive(Zo_Formula* job, Wdbase* db, uint32_t recordToDelete, const char* date);
@@ -53,7 +56,8 @@ int hformula_HistorySetDbPathAndName2(Wdbase* db);
 
 // Appends one history record for a dispensed `job` (a purge with `purge`) and adds the job to
 // both XML history documents, whether or not the table record could be written. The result is
-// the table record's.
+// the table record's. A document that is not a whole one of this library's is set aside first
+// (history_document_guard.h).
 int hformula_SaveInHistory(bool purge, Zo_Formula* job, Zo_ShopData* shop, Zo_DispenserData* dispenser,
                            double dispensedWeight);
 // Adds the job to the two XML history documents only. Always 0.

@@ -19,7 +19,7 @@ bool CompleteDataSets(Wdbase& db, uint32_t dataId) {
         if (dataId != 0) ok = db.WriteString("DATAID", idText.c_str()) != 0;
         if (!ok || !db.Read("DATADESCR", 1, 1).empty()) continue;
         std::string dir, descr;
-        Zo_DataPath(ReadDataId(db, "DATAID"), dir, descr);
+        Zo_DataPath(Zo_DataIdForAbsDataId(ReadDataId(db, "DATAID")), dir, descr);
         if (!descr.empty()) ok = db.WriteString("DATADESCR", descr.c_str()) != 0;
     }
     ok = db.Flush() && ok;
@@ -34,11 +34,8 @@ int hformula_CheckUpdateHistory(int wideDescription, const std::string* director
     if (wideDescription) HistoryUseWideDescription();
     Wdbase db;
     if (!hformula_HistorySetDbPathAndName(&db, directory)) return 0;
-    bool ok;
-    if (db.Access(0)) {
-        ok = CheckAndUpgrade(db, HistoryFields());
-    } else {
-        ok = create == 1 && CreateWithLayout(db, HistoryFields(), "hformula_HistoryCreateDB");
-    }
-    return ok && CompleteDataSets(db, dataId) ? 1 : 0;
+    // A table another program makes at the same moment is taken as found, and checked like any.
+    const bool there =
+        db.Access(0) || (create == 1 && CreateWhenMissing(db, HistoryFields(), "hformula_HistoryCreateDB"));
+    return there && CheckAndUpgrade(db, HistoryFields()) && CompleteDataSets(db, dataId) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "output/history_documents.h"
 
+#include "output/history_document_guard.h"
 #include "output/xml_file.h"
 #include "output/zo_formula.h"
 #include "platform/trace.h"
@@ -13,6 +14,10 @@ const char kAppend[] = "hformula_HistoryAppend";
 template <typename WriteRecord>
 void AppendTo(zo_XmlFileType type, Zo_ShopData* shop, WriteRecord write) {
     Zo_XmlFile document(type, shop);
+    if (!SetAsideUnfitHistoryDocument(document)) {
+        platform::Trace("\n%s: the record is not added to %s.", kAppend, document.GetFileName().c_str());
+        return;
+    }
     std::FILE* file = document.GetFileHandle();
     if (file == nullptr) {
         platform::Trace("\n%s ERROR in hformula_HistoryAddAndFillRecord. Invalid db", kAppend);

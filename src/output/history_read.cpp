@@ -6,6 +6,7 @@
 #include "output/hformula_values.h"
 #include "output/zo_formula.h"
 #include "platform/trace.h"
+#include "registry/datactl.h"
 #include "registry/datactl_table.h"
 #include "store/wdbase.h"
 #include "tables/table_set.h"
@@ -49,7 +50,8 @@ Zo_BaseAndCan ReadBaseAndCan(const Wdbase& db, const HistoryTexts& texts, CZotab
 bool FillJob(Zo_Formula& job, Wdbase& db) {
     HistoryTexts texts;
     if (!ReadTexts(db, texts)) return false;
-    job.SetDataId(ReadDataId(db, "DATAID"), nullptr);
+    // The record names its data set by absolute id; its tables are found through the data id.
+    job.SetDataId(Zo_DataIdForAbsDataId(ReadDataId(db, "DATAID")), nullptr);
     CZotable tables;
     tables.SetDataId(job.GetDataId(nullptr));
     if (!job.SetBaseAndCan(ReadBaseAndCan(db, texts, tables))) return false;

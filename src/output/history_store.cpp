@@ -4,6 +4,7 @@
 #include "output/hformula_values.h"
 #include "output/history_documents.h"
 #include "output/record_draft.h"
+#include "output/store_structure_check.h"
 #include "output/zo_formula.h"
 #include "platform/clock.h"
 #include "platform/trace.h"
@@ -17,13 +18,14 @@ namespace {
 
 const char kAppend[] = "hformula_HistoryAppend";
 
-// The data set a record names: the job's, else the one at the default data root.
+// The data set a record names: the job's, else the one at the default data root. The record keeps
+// its absolute id; its description and version come from the data set's own registration.
 void DraftDataSet(const Zo_Formula& job, RecordDraft& draft) {
     const uint32_t jobId = job.GetDataId(nullptr);
-    const uint32_t id = Zo_GetAbsDataId(jobId != 0 ? jobId : Zo_GetGDataIdForGDataPath());
+    const uint32_t id = jobId != 0 ? jobId : Zo_GetGDataIdForGDataPath();
     std::string dir, descr;
     Zo_DataPath(id, dir, descr);
-    draft.Text("DATAID", DataIdText(id));
+    draft.Text("DATAID", DataIdText(Zo_GetAbsDataId(id)));
     draft.Text("DATADESCR", descr.empty() ? "UNKNOWN" : descr);
     draft.Number("DATAVER", DataVersion(dir));
 }
@@ -93,7 +95,7 @@ bool DraftHistoryRecord(bool purge, const Zo_Formula& job, const Zo_DispenserDat
 bool AppendHistoryRecord(bool purge, const Zo_Formula& job, const Zo_DispenserData* dispenser,
                          double dispensedWeight) {
     Wdbase db;
-    bool ok = hformula_HistorySetDbPathAndName(&db, nullptr) && db.Open();
+    bool ok = hformula_HistorySetDbPathAndName(&db, nullptr) && TableFileIsSound(db, kAppend) && db.Open();
     if (ok) {
         RecordDraft draft;
         std::string missing;

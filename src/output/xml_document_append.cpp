@@ -11,8 +11,6 @@
 
 namespace {
 
-// One byte far beyond any real document guards its appends.
-constexpr int64_t kAppendLockOffset = store::kLockBase;
 constexpr size_t kChunk = 4096;
 
 bool ReadAt(int fd, std::string& out, size_t size, off_t offset) {
@@ -39,9 +37,9 @@ std::optional<off_t> LastTagStart(int fd, off_t size) {
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-// Where the root's closing tag starts when the file ends with it (and white space only), or
-// with the start of it that a crash left while writing it; nullopt otherwise.
-std::optional<off_t> ClosingTagOffset(int fd, off_t size, const std::string& closingTag) {
+// Where `closingTag` starts when the file ends with it (and white space only), or with the start
+// of it that a crash left while writing it (when `cutShort` is given, which then tells which).
+std::optional<off_t> ClosingTagOffset(int fd, off_t size, const std::string& closingTag, bool* cutShort) {
     const std::optional<off_t> last = LastTagStart(fd, size);
     if (!last) return std::nullopt;
     std::string tail;
@@ -51,10 +49,11 @@ std::optional<off_t> ClosingTagOffset(int fd, off_t size, const std::string& clo
     // Cut short: more of the tag than "</" (which any closing tag starts with), on a line of its
     // own as the tag is written after the last record.
     std::string before;
-    const bool cutShort = tail.size() > 2 && tail.size() < closingTag.size() &&
-                          closingTag.compare(0, tail.size(), tail) == 0 && *last > 0 &&
-                          ReadAt(fd, before, 1, *last - 1) && before == "\n";
-    if (!whole && !cutShort) return std::nullopt;
+    const bool cut = cutShort != nullptr && tail.size() > 2 && tail.size() < closingTag.size() &&
+                     closingTag.compare(0, tail.size(), tail) == 0 && *last > 0 &&
+                     ReadAt(fd, before, 1, *last - 1) && before == "\n";
+    if (!whole && !cut) return std::nullopt;
+    if (cutShort != nullptr) *cutShort = cut;
     return last;
 }
 
@@ -62,19 +61,20 @@ std::optional<off_t> ClosingTagOffset(int fd, off_t size, const std::string& clo
 
 bool AppendBeforeClosingTag(int fd, const std::string& head, const std::string& body,
                             const std::string& closingTag) {
-    store::ScopedRangeLock lock(fd, kAppendLockOffset, 1, store::LockMode::kExclusive);
+    store::ScopedRangeLock lock(fd, kDocumentLockOffset, 1, store::LockMode::kExclusive);
     if (!lock.Held()) return false;
     struct stat st;
     if (store::Files().Fstat(fd, &st) != 0) return false;
     const off_t size = st.st_size;
 
     off_t at = size;
+    bool cutShort = false;
     std::string text = body + closingTag;
     if (size == 0) {
         text = head + text;
-    } else if (const std::optional<off_t> closing = ClosingTagOffset(fd, size, closingTag)) {
+    } else if (const std::optional<off_t> closing = ClosingTagOffset(fd, size, closingTag, &cutShort)) {
         // Already closed, nothing to add; a tag cut short is written whole again.
-        if (body.empty() && size - *closing >= static_cast<off_t>(closingTag.size())) return true;
+        if (body.empty() && !cutShort) return true;
         at = *closing;
     }
 
@@ -85,4 +85,15 @@ bool AppendBeforeClosingTag(int fd, const std::string& head, const std::string& 
     WriteAt(fd, replaced, at);
     if (::ftruncate(fd, size) == 0) store::Files().Fsync(fd);
     return false;
+}
+
+DocumentEnd EndOfDocument(int fd, const std::string& closingTag, const std::string& recordClosingTag) {
+    struct stat st;
+    if (store::Files().Fstat(fd, &st) != 0) return DocumentEnd::kUnreadable;
+    if (st.st_size == 0) return DocumentEnd::kEmpty;
+    bool cutShort = false;
+    if (ClosingTagOffset(fd, st.st_size, closingTag, &cutShort))
+        return cutShort ? DocumentEnd::kClosingTagCut : DocumentEnd::kClosed;
+    if (ClosingTagOffset(fd, st.st_size, recordClosingTag, nullptr)) return DocumentEnd::kAfterRecord;
+    return DocumentEnd::kCut;
 }

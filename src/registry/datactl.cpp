@@ -14,7 +14,9 @@
 #include "platform/trace.h"
 #include "registry/datactl_table.h"
 #include "registry/drive_root.h"
+#include "registry/exclusive_creation.h"
 #include "registry/locations.h"
+#include "store/held_table_lock.h"
 #include "store/wdbase.h"
 
 namespace {
@@ -50,30 +52,6 @@ std::string Trimmed(std::string text, const char* set) {
 std::string WithBackslash(std::string dir) {
     Zo_AddTrailingBackslash(&dir);
     return dir;
-}
-
-// Paths of the original platform's forms (drives, the current drive's root, shares) are kept in
-// upper case as it stored them; a host path keeps its case, which is significant there.
-std::string StoredPathForm(std::string path) {
-    if (!path.empty() && path[0] != '/') {
-        std::transform(path.begin(), path.end(), path.begin(), platform::AsciiUpper);
-    }
-    return path;
-}
-
-// A data-set directory must name a fully qualified place without climbing out of it: a PATH
-// with ".." components or a relative one would make the data set's files depend on where the
-// program runs or reach outside the data roots.
-bool IsUsableDataPath(const std::string& path) {
-    if (!platform::IsAbsoluteStoredPath(path)) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("\\/", start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 bool CreateDatactl(Wdbase& db) {
@@ -125,10 +103,7 @@ bool RegisterCandidate(Wdbase& datactl, const std::string& dir, uint32_t counter
     const bool took_counter = id == 0;
     if (took_counter) id = counter;
     if (!datactl.AppendBlank()) return false;
-    datactl.WriteString("DATAID", DataIdText(id).c_str());
-    datactl.WriteString("PATH", StoredPathForm(dir).c_str());
-    datactl.WriteString("DESCR", DescriptionOf(dir).c_str());
-    if (abs_id != 0) datactl.WriteString("ABS_DATAID", DataIdText(abs_id).c_str());
+    WriteRegistration(datactl, id, abs_id, dir, DescriptionOf(dir));
     return took_counter;
 }
 
@@ -193,8 +168,8 @@ void Zo_CheckDatactl(bool scan, const std::string* roots) {
     }
     Wdbase db;
     if (!Zo_SetDatactlDbHandle(&db)) return;
-    const bool created = !db.Access(0);
-    if (created && !CreateDatactl(db)) return;
+    bool created = false;
+    if (!CreateTableOnce(db, [&db, &created] { return created = CreateDatactl(db); })) return;
     if (!db.Open()) return;
     if (created && scan) ScanRoots(db, roots != nullptr ? *roots : std::string("C:\\"));
     UpgradeFields(db);
@@ -211,6 +186,10 @@ int Zo_UpdateDatactl(uint32_t id, uint32_t absId, const char* path, const char* 
     Zo_CheckDatactl(false, nullptr);
     Wdbase db;
     if (!OpenDatactl(db)) return 0;
+    // Finding the id's record and appending one when there is none is one step for every program
+    // sharing the table: two registering the same new id at once append it once.
+    store::HeldTableLock lock(db);
+    if (!lock.Held()) return 0;
 
     int32_t live = 0;
     int32_t deleted = 0;
@@ -223,12 +202,7 @@ int Zo_UpdateDatactl(uint32_t id, uint32_t absId, const char* path, const char* 
         }
     }
     // A directory longer than the field would be stored cut, naming another place: refuse it.
-    if (StoredPathForm(dir).size() > static_cast<size_t>(db.FieldLen("PATH"))) {
-        platform::Trace("Zo_UpdateDatactl: directory \"%s\" for data id %lu is longer than %d characters\n",
-                        dir.c_str(), static_cast<unsigned long>(id), db.FieldLen("PATH"));
-        db.Close();
-        return 0;
-    }
+    if (!PathFits(db, dir, id)) return 0;
     int result = 0;
     if (live != 0) {
         db.Goto(live);
@@ -240,15 +214,10 @@ int Zo_UpdateDatactl(uint32_t id, uint32_t absId, const char* path, const char* 
     } else if (db.AppendBlank()) {
         result = 2;
     } else {
-        db.Close();
         return 0;
     }
-    db.WriteString("DATAID", DataIdText(id).c_str());
-    db.WriteString("PATH", StoredPathForm(dir).c_str());
-    db.WriteString("DESCR", descr != nullptr ? descr : "");
-    if (absId != 0) db.WriteString("ABS_DATAID", DataIdText(absId).c_str());
-    db.Close();
-    return result;
+    WriteRegistration(db, id, absId, dir, descr != nullptr ? descr : "");
+    return db.Flush() ? result : 0;
 }
 
 int Zo_DataPath(uint32_t id, std::string& path, std::string& descr) {
@@ -319,6 +288,15 @@ uint32_t Zo_GetAbsDataId(uint32_t id) {
         }
     }
     return g_abs_id_cache.abs_id != 0 ? g_abs_id_cache.abs_id : id;
+}
+
+uint32_t Zo_DataIdForAbsDataId(uint32_t absId) {
+    if (absId == 0) return 0;
+    const uint32_t id = FirstLiveDataId([absId](Wdbase& db) {
+        const uint32_t abs_id = ReadDataId(db, "ABS_DATAID");
+        return (abs_id != 0 ? abs_id : ReadDataId(db, "DATAID")) == absId;
+    });
+    return id != 0 ? id : absId;
 }
 
 int Zo_GetDataIdListFamily(uint32_t id, uint32_t* ids) {

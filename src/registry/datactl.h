@@ -35,6 +35,11 @@ int Zo_CheckDatactlForServerData(uint32_t id);
 // cached for the process and not refreshed when DATACTL changes.
 uint32_t Zo_GetAbsDataId(uint32_t id);
 
+// The data id of the first live data set that counts as `absId` (its ABS_DATAID, or its DATAID
+// when it has none): stored records name a data set by its absolute id, and its tables are
+// reached through its data id. `absId` itself when no registered data set counts as it.
+uint32_t Zo_DataIdForAbsDataId(uint32_t absId);
+
 // Count of the live records whose DATAID or ABS_DATAID equals `id`; their DATAIDs go to `ids`
 // when given (the caller sizes it, typically after a first call with null).
 int Zo_GetDataIdListFamily(uint32_t id, uint32_t* ids);

@@ -1,10 +1,13 @@
 #include "registry/datactl_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
 
+#include "platform/ascii_case.h"
 #include "platform/host_path.h"
+#include "platform/trace.h"
 #include "registry/datactl.h"
 #include "store/wdbase.h"
 
@@ -38,11 +41,15 @@ uint32_t ReadDataId(Wdbase& db, const char* field) {
 }
 
 std::set<uint32_t> RegisteredDataIds() {
-    std::set<uint32_t> ids;
     Wdbase db;
-    if (!OpenDatactl(db)) return ids;
+    if (!OpenDatactl(db)) return {};
+    return RegisteredDataIds(db);
+}
+
+std::set<uint32_t> RegisteredDataIds(Wdbase& db) {
+    std::set<uint32_t> ids;
+    db.SelectIdx(0);
     for (db.Top(); !db.Eof(); db.Next()) ids.insert(ReadDataId(db, "DATAID"));
-    db.Close();
     ids.erase(0);  // a blank or unreadable id names no data set
     return ids;
 }
@@ -60,13 +67,52 @@ uint32_t FreeDataId(const std::set<uint32_t>& taken, uint32_t wanted) {
 }
 
 uint32_t DataIdOfDirectory(const std::string& dir) {
-    const std::string wanted = HostDirectory(dir);
     Wdbase db;
-    if (wanted.empty() || !OpenDatactl(db)) return 0;
-    uint32_t id = 0;
-    for (db.Top(); !db.Eof() && id == 0; db.Next()) {
-        if (!db.Deleted() && HostDirectory(db.Read("PATH", 1, 1)) == wanted) id = ReadDataId(db, "DATAID");
+    if (!OpenDatactl(db)) return 0;
+    const int32_t recno = RecordOfDirectory(db, dir);
+    return recno != 0 && db.Goto(recno) ? ReadDataId(db, "DATAID") : 0;
+}
+
+int32_t RecordOfDirectory(Wdbase& db, const std::string& dir) {
+    const std::string wanted = HostDirectory(dir);
+    if (wanted.empty()) return 0;
+    db.SelectIdx(0);
+    for (db.Top(); !db.Eof(); db.Next()) {
+        if (!db.Deleted() && HostDirectory(db.Read("PATH", 1, 1)) == wanted) return db.RecNo();
     }
-    db.Close();
-    return id;
+    return 0;
+}
+
+std::string StoredPathForm(std::string path) {
+    if (!path.empty() && path[0] != '/') {
+        std::transform(path.begin(), path.end(), path.begin(), platform::AsciiUpper);
+    }
+    return path;
+}
+
+bool IsUsableDataPath(const std::string& path) {
+    if (!platform::IsAbsoluteStoredPath(path)) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool PathFits(Wdbase& db, const std::string& dir, uint32_t id) {
+    if (StoredPathForm(dir).size() <= static_cast<size_t>(db.FieldLen("PATH"))) return true;
+    platform::Trace("Zo_UpdateDatactl: directory \"%s\" for data id %lu is longer than %d characters\n",
+                    dir.c_str(), static_cast<unsigned long>(id), db.FieldLen("PATH"));
+    return false;
+}
+
+void WriteRegistration(Wdbase& db, uint32_t id, uint32_t absId, const std::string& dir,
+                       const std::string& descr) {
+    db.WriteString("DATAID", DataIdText(id).c_str());
+    db.WriteString("PATH", StoredPathForm(dir).c_str());
+    db.WriteString("DESCR", descr.c_str());
+    if (absId != 0) db.WriteString("ABS_DATAID", DataIdText(absId).c_str());
 }

@@ -7,10 +7,12 @@
 
 #include "dictionary/table_set_ex.h"
 #include "platform/file_system.h"
+#include "platform/host_path.h"
 #include "platform/progress.h"
 #include "platform/trace.h"
-#include "registry/datactl.h"
+#include "registry/data_set_registration.h"
 #include "registry/datactl_table.h"
+#include "registry/exclusive_creation.h"
 #include "sample/sample_csv.h"
 #include "sample/sample_formulas.h"
 #include "store/bulk_mode.h"
@@ -127,6 +129,7 @@ class Writer {
     CsvTable params_, products_, subprods_, cnts_, bases_, cans_, masks_, rulers_, colours_;
     int subproducts_done_ = 0;
     uint32_t directory_id_ = 0;  // the id DATACTL gave the directory before, 0 when none
+    std::string id_comment_;     // the sources' comment on their data id
 };
 
 bool Writer::Load(const std::string& name, CsvTable* table) {
@@ -191,15 +194,14 @@ bool Writer::ChooseDataId() {
 }
 
 bool Writer::WriteSettings() {
-    std::string id_comment;
     for (const CsvRow& row : params_.rows) {
         if (Column(row, "KEY") == "DATAID") {
-            id_comment = Column(row, "COMMENT");
+            id_comment_ = Column(row, "COMMENT");
         } else if (!tables_.SetParam(Column(row, "KEY"), Column(row, "VALUE"), Column(row, "COMMENT"))) {
             return Fail("cannot write the setting " + Column(row, "KEY"));
         }
     }
-    if (!tables_.SetParamGdataId(std::to_string(summary_->data_id), id_comment, false)) {
+    if (!tables_.SetParamGdataId(std::to_string(summary_->data_id), id_comment_, false)) {
         return Fail("cannot write the setting DATAID");
     }
     auto fvers = sources_.find("FVERS.DAT");
@@ -226,6 +228,10 @@ bool Writer::Run(const std::string& dir) {
     if (!platform::MakeDirectories(summary_->data_dir, &why)) {
         return Fail("cannot create the data set's directory: " + why);
     }
+    // One writer per directory: a second one would find the first one's tables half made.
+    const DirectoryLock writing(platform::HostPathOrEmpty(summary_->data_dir), false);
+    if (!writing.Held()) return Fail("another program is writing a data set into " + dir + " at this moment");
+    if (platform::FileExists(summary_->data_dir + "CNTS.DBF")) return Fail(dir + " already holds a data set");
     const std::pair<const char*, CsvTable*> tables[] = {
         {"products.csv", &products_}, {"subprods.csv", &subprods_}, {"cnts.csv", &cnts_},
         {"bases.csv", &bases_},       {"cans.csv", &cans_},         {"mask.csv", &masks_},
@@ -403,18 +409,38 @@ bool Writer::WriteFormulas(const FormulaPlan& plan) {
 }
 
 bool Writer::Register() {
-    // Another program may have given the id while the tables were written; taking its record over
-    // would move that data set's registration here.
-    if (summary_->data_id != directory_id_ && RegisteredDataIds().count(summary_->data_id) != 0) {
-        return Fail("data id " + std::to_string(summary_->data_id) +
-                    " was registered by another program meanwhile; the data set stays unregistered");
+    DataSetRegistration registration;
+    registration.path = summary_->data_dir;
+    registration.descr = summary_->description;
+    registration.absId = tables_.GetParamGdataId(true);
+    registration.wantedId = summary_->data_id;
+    // An id the caller chose is this one or none. The sources' own id, or the free one chosen
+    // before the tables were written, gives way to the next free id when another program
+    // registered it meanwhile: the data set then claims the id it gets in its settings.
+    registration.wantedOnly = options_.data_id != 0;
+    registration.claim = [this](uint32_t id) {
+        const bool claimed =
+            id == summary_->data_id || tables_.SetParamGdataId(std::to_string(id), id_comment_, false);
+        tables_.CloseAll();
+        return claimed;
+    };
+    uint32_t id = 0;
+    switch (Zo_RegisterDataSet(registration, &id)) {
+        case RegistrationResult::kUpdated:
+        case RegistrationResult::kAppended:
+            summary_->data_id = id;
+            return true;
+        case RegistrationResult::kIdTaken:
+            return Fail("data id " + std::to_string(id) +
+                        " was registered for another data set meanwhile; the data set stays unregistered");
+        case RegistrationResult::kNotClaimed:
+            return Fail("cannot write data id " + std::to_string(id) +
+                        " into the data set's settings; the data set stays unregistered");
+        case RegistrationResult::kDirectoryTaken:
+        case RegistrationResult::kFailed:
+            break;
     }
-    const uint32_t abs_id = tables_.GetParamGdataId(true);
-    if (Zo_UpdateDatactl(summary_->data_id, abs_id, summary_->data_dir.c_str(),
-                         summary_->description.c_str()) == 0) {
-        return Fail("cannot register the data set in DATACTL");
-    }
-    return true;
+    return Fail("cannot register the data set in DATACTL");
 }
 
 void Writer::Progress() {

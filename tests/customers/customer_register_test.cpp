@@ -111,6 +111,49 @@ TEST_F(CustomerTest, FirstCustomerGetsIdOneAndEachNextOneMore) {
     EXPECT_EQ(c.m_lId, 4);
 }
 
+// A register made by an older program without the e-mail field: a customer is refused whole,
+// however often it is tried, and is added once when the table has the field.
+TEST_F(CustomerTest, ATableLackingAFieldTakesNoPartOfACustomer) {
+    fs::create_directories(fs::path(TableFile()).parent_path());
+    {
+        Wdbase db;
+        ASSERT_TRUE(db.SetFiles(fs::path(TableFile()).parent_path().c_str(), kCustomerTableName, 0, nullptr,
+                                nullptr));
+        std::vector<WDBASE_FIELD> fields;
+        for (const WDBASE_FIELD* f = kCustomerFields; f->name[0] != '\0'; ++f) {
+            if (std::string(f->name) != "EMAIL") fields.push_back(*f);
+        }
+        fields.push_back({});
+        ASSERT_TRUE(db.CreateDb(fields.data()));
+    }
+    const std::string before = testing_support::ReadFile(TableFile());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        zo_CustomerDataManager customers;
+        ASSERT_TRUE(customers.IsOpen());
+        EXPECT_EQ(customers.MissingField(), "EMAIL");
+        zo_CustomerData c = FullCustomer();
+        EXPECT_EQ(customers.AddNewCustomer(c), -1);
+        EXPECT_EQ(c.m_lId, 0);
+    }
+    EXPECT_EQ(testing_support::ReadFile(TableFile()), before) << "not even a blank record";
+
+    {
+        Wdbase db;
+        ASSERT_TRUE(db.SetFiles(fs::path(TableFile()).parent_path().c_str(), kCustomerTableName, 0, nullptr,
+                                nullptr));
+        ASSERT_TRUE(db.FieldAdd("EMAIL", 'C', CustomerFieldLength("EMAIL"), 0));
+    }
+    zo_CustomerDataManager customers;
+    EXPECT_EQ(customers.MissingField(), "");
+    zo_CustomerData c = FullCustomer();
+    ASSERT_EQ(customers.AddNewCustomer(c), 0);
+    EXPECT_EQ(c.m_lId, 1);
+    std::vector<zo_CustomerData> all;
+    customers.GetAllCustomerData(all);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_TRUE(all[0] == FullCustomer());
+}
+
 TEST_F(CustomerTest, LookupsGiveAllEightFieldsAndLeaveTheRecordAloneWhenNothingIsFound) {
     zo_CustomerDataManager customers;
     zo_CustomerData other = Customer("Bianchi", "Anna");

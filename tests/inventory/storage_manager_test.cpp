@@ -144,6 +144,27 @@ TEST_F(StorageManagerTest, AStoredFormulaReadsBackWithItsBatches) {
     EXPECT_EQ(read.GetBatchName(), "Leftover 1");
 }
 
+// FRMINV names a formula's data set by its absolute id: read back, the formula is of the registered
+// data set counting as that id, whose colorants give its batches their weight factor.
+TEST_F(StorageManagerTest, AFormulaOfADataSetWithAnAbsoluteIdReadsBackInThatDataSet) {
+    WriteDataSet("C:\\GDATA\\02\\", 3014567800u, 1234567890u);
+    CZo_StorageManager inventory(kInv);
+    CZo_FormulaInv f = Formula("RED|K2|K3|note", {Batch("A", 1.0)});
+    f.Formula().SetDataId(3014567800u, nullptr);
+    ASSERT_EQ(inventory.InsertFormula(f, false), 1);
+
+    ASSERT_TRUE(inventory.Begin());
+    CZo_FormulaInv back;
+    ASSERT_TRUE(inventory.GetCurrentFormula(back, true));
+    EXPECT_EQ(back.Formula().GetDataId(nullptr), 3014567800u);
+    CZo_Batch batch;
+    ASSERT_TRUE(back.GetBatchByIndex(batch, 1));
+    // Colorants 1 and 3 (specific weights 1.5 and 1.1) over 3600 of base 2 (1.333) in can 3.
+    const double volume = 2.5 + 1.25 + 3600.0;
+    const double weight = 2.5 * 1.5 + 1.25 * 1.1 + 3600.0 * 1.333;
+    EXPECT_NEAR(batch.GetToWeightConversionFactor(), weight / volume, 1e-6);
+}
+
 TEST_F(StorageManagerTest, OnlyModifiedValidBatchesAreStored) {
     CZo_StorageManager inventory(kInv);
     CZo_Batch invalid = Batch("no quantity", 0.0);
@@ -228,6 +249,46 @@ TEST_F(StorageManagerTest, ABatchIsRewrittenAppendedAndErased) {
     EXPECT_EQ(Contents(), "1: B C;");
     EXPECT_EQ(Stored("INVENT").size(), 2u) << "packed";
     EXPECT_FALSE(inventory.UpdateFormulaBatch(f, 1, true, false)) << "already gone";
+}
+
+// A barcode is given once: erasures and the packs after them change none, and a new batch never
+// gets the barcode of one erased, not even when the counter beside INVENT is lost.
+TEST_F(StorageManagerTest, BatchBarcodesNeverChangeAndAreNeverGivenAgain) {
+    CZo_StorageManager inventory(kInv);
+    CZo_FormulaInv f = Formula("RED|K2|K3|note", {Batch("A", 1.0), Batch("B", 2.0), Batch("C", 3.0)});
+    ASSERT_EQ(inventory.InsertFormula(f, false), 1);
+    auto barcodes = [] {
+        std::map<std::string, std::string> byName;
+        for (const auto& row : Batches()) byName[row.at("BATCH_NAME")] = row.at("BARCODE");
+        return byName;
+    };
+    using Barcodes = std::map<std::string, std::string>;
+    EXPECT_EQ(barcodes(), (Barcodes{{"A", "1"}, {"B", "2"}, {"C", "3"}}));
+
+    ASSERT_TRUE(inventory.UpdateFormulaBatch(f, 1, true, false));  // A, the first record, goes
+    ASSERT_TRUE(inventory.UpdateFormulaBatch(f, 3, true, false));  // and C, the highest barcode
+    EXPECT_EQ(barcodes(), (Barcodes{{"B", "2"}})) << "packed, and B keeps its barcode";
+    CZo_Batch d;
+    ASSERT_TRUE(f.GetBatch(d, static_cast<unsigned>(f.InsertBatch(Batch("D", 4.0)))));
+    ASSERT_TRUE(inventory.UpdateFormulaBatch(f, d.GetBatchIndex(), false, true));
+    ASSERT_TRUE(f.GetBatchByIndex(d, d.GetBatchIndex()));
+    EXPECT_EQ(d.GetFrmBarCode(), "4");
+
+    std::filesystem::remove(ws_.Host(std::string(kInv) + "INVBCODE.DAT"));
+    CZo_FormulaInv g = Formula("BLUE|||", {Batch("E", 1.0)});
+    ASSERT_EQ(inventory.InsertFormula(g, false), 2);
+    EXPECT_EQ(barcodes(), (Barcodes{{"B", "2"}, {"D", "4"}, {"E", "5"}}))
+        << "past every barcode INVENT holds";
+
+    // Read back, a batch carries its barcode.
+    CZo_StorageManager again(kInv);
+    ASSERT_TRUE(again.Begin());
+    CZo_FormulaInv back;
+    ASSERT_TRUE(again.GetCurrentFormula(back, true));
+    CZo_Batch b;
+    ASSERT_TRUE(back.GetBatchByIndex(b, 2));
+    EXPECT_EQ(b.GetBatchName(), "B");
+    EXPECT_EQ(b.GetFrmBarCode(), "2");
 }
 
 TEST_F(StorageManagerTest, ErasingTheLastBatchRemovesTheFormula) {

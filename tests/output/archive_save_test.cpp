@@ -60,6 +60,24 @@ TEST_F(ArchiveSaveTest, TheFirstRecordGetsIdOneAndEachNextTheHighestPlusOne) {
     EXPECT_EQ(ids, (std::vector<std::string>{"   41", "    2", "   42"}));
 }
 
+// Ids have five digits: after 99999 a formula is refused rather than stored under "*****".
+TEST_F(ArchiveSaveTest, NoFormulaIsSavedOnceTheLastIdIsTaken) {
+    ASSERT_EQ(Save(), 1);
+    Wdbase db;
+    db.SetFiles(kLocal, "archive", 1, std::vector<const char*>{"arc"}.data(),
+                std::vector<const char*>{"ID"}.data());
+    ASSERT_TRUE(db.Open());
+    ASSERT_TRUE(db.Goto(1));
+    ASSERT_TRUE(db.WriteLong("ID", 99998));
+    ASSERT_TRUE(db.Close());
+    ASSERT_EQ(Save(), 1);
+    EXPECT_EQ(Save(), 0);
+
+    std::vector<std::string> ids;
+    for (const auto& record : Archive()) ids.push_back(record.at("ID"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"99998", "99999"}));
+}
+
 TEST_F(ArchiveSaveTest, TheRecordHoldsTheJob) {
     Zo_Formula job = SampleJob();
     std::string first = "Rossi Mario", second = "B2", third = "Via Roma 1";

@@ -52,10 +52,10 @@ TEST_F(HistoryConcurrencyTest, TwoProgramsSavingAtOnceLoseNothing) {
     }
 }
 
-// A document cut short where a crash could cut it: the next record is added without making it
-// worse. Nothing already there is lost, and one cut between records or inside the closing tag
-// is a whole document again.
-TEST_F(HistoryConcurrencyTest, ADocumentCutShortIsRepairedOrLeftAsItWas) {
+// A document cut short where a crash could cut it, or one that is not ours: one cut between records
+// or inside the closing tag is a whole document again with the next record after what was there;
+// any other is set aside whole under a new name and the record starts a new document.
+TEST_F(HistoryConcurrencyTest, ADocumentCutShortIsRepairedOrSetAside) {
     Zo_Formula job = SampleJob();
     ASSERT_EQ(hformula_HistoryXMLAppend(&job, nullptr, nullptr), 0);
     ASSERT_EQ(hformula_HistoryXMLAppend(&job, nullptr, nullptr), 0);
@@ -65,28 +65,40 @@ TEST_F(HistoryConcurrencyTest, ADocumentCutShortIsRepairedOrLeftAsItWas) {
     const size_t closing = whole.rfind("</HISTORY>");
     const size_t lastRecord = whole.rfind("<FORMULA>");
     ASSERT_NE(closing, std::string::npos);
+    const std::string foreign = "<?xml version=\"1.0\"?>\r\n<FRM_TO_DISP>\r\n</FRM_TO_DISP>\r\n";
 
     const struct {
         const char* where;
-        size_t keep;
-        bool parses;
-    } cuts[] = {
-        {"between records", closing, true},
-        {"inside the closing tag", closing + 4, true},
-        {"after the closing tag's name", closing + 9, true},
-        {"inside a record", lastRecord + 12, false},
+        std::string bytes;
+        bool repaired;  // else set aside
+    } cases[] = {
+        {"between records", whole.substr(0, closing), true},
+        {"inside the closing tag", whole.substr(0, closing + 4), true},
+        {"after the closing tag's name", whole.substr(0, closing + 9), true},
+        {"inside a record", whole.substr(0, lastRecord + 12), false},
+        {"inside a record's closing tag", whole.substr(0, closing - 5), false},
+        {"another kind of document", foreign, false},
+        {"no document", "remember the lid\n", false},
     };
-    for (const auto& cut : cuts) {
-        SCOPED_TRACE(cut.where);
-        const std::string damaged = whole.substr(0, cut.keep);
-        WriteFile(path, damaged);
+    int setAside = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        WriteFile(path, c.bytes);
         ASSERT_EQ(hformula_HistoryXMLAppend(&job, nullptr, nullptr), 0);
         const std::string after = ReadFile(path);
-        const size_t kept = cut.parses ? std::min(cut.keep, closing) : cut.keep;
-        EXPECT_EQ(after.substr(0, kept), damaged.substr(0, kept)) << "what was there stays";
-        EXPECT_EQ(Count(after, "<FORMULA>"), 3u);
-        EXPECT_EQ(WellFormed(path), cut.parses) << after.substr(closing > 200 ? closing - 200 : 0);
+        EXPECT_TRUE(WellFormed(path)) << after.substr(after.size() > 200 ? after.size() - 200 : 0);
+        if (c.repaired) {
+            const size_t kept = std::min(c.bytes.size(), closing);
+            EXPECT_EQ(after.substr(0, kept), c.bytes.substr(0, kept)) << "what was there stays";
+            EXPECT_EQ(Count(after, "<FORMULA>"), 3u);
+        } else {
+            const std::string aside = LocalFile("XMLHIST.DAMAGED-" + std::to_string(++setAside) + ".XML");
+            EXPECT_EQ(ReadFile(aside), c.bytes) << "kept whole under a new name";
+            EXPECT_EQ(Count(after, "<FORMULA>"), 1u) << "a new document";
+        }
     }
+    EXPECT_FALSE(
+        std::filesystem::exists(LocalFile("XMLHIST.DAMAGED-" + std::to_string(setAside + 1) + ".XML")));
 }
 
 }  // namespace

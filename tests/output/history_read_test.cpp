@@ -97,6 +97,40 @@ TEST_F(HistoryReadTest, AManualBaseInACustomCanComesBackWithItsSize) {
     EXPECT_EQ(got.Nom_Q, 2500.0);
 }
 
+// A data set counting as another id (the sample's data id 3014567800 is absolute id 1234567890):
+// the record names it by its absolute id, and the job read back is of the registered data set, with
+// its base, can and description.
+TEST_F(HistoryReadTest, ARecordOfADataSetWithAnAbsoluteIdComesBackToThatDataSet) {
+    WriteDataSet("C:\\GDATA\\02\\", 3014567800u, 1234567890u);
+    Zo_Formula written = SampleJob();
+    written.SetDataId(3014567800u, nullptr);
+    ASSERT_EQ(hformula_SaveInHistory(false, &written, nullptr, nullptr, 0.0), 1);
+
+    Wdbase db;
+    OpenOn(db, 1);
+    EXPECT_EQ(db.Read("DATAID", 0, 0), "1234567890");
+    EXPECT_EQ(db.Read("DATADESCR", 1, 1), "Sample set");
+    EXPECT_EQ(db.ReadDouble("DATAVER"), 2.5);
+    Zo_Formula read;
+    ASSERT_EQ(hformula_ReadFromHistory(&read, &db), 1);
+    EXPECT_EQ(read.GetDataId(nullptr), 3014567800u);
+    std::string text;
+    double fillQ = 0, fillW = 0, nomQ = 0;
+    int canWeight = -1;
+    EXPECT_EQ(read.GetBas(&text, &fillQ, &fillW), 2);
+    EXPECT_EQ(text, "Deep");
+    EXPECT_EQ(read.GetCan(&text, &nomQ, &canWeight), 3);
+    EXPECT_EQ(text, "4 l");
+
+    // A description lost from the record is completed from the same data set.
+    OpenOn(db, 1);
+    ASSERT_TRUE(db.WriteString("DATADESCR", ""));
+    ASSERT_TRUE(db.Close());
+    ASSERT_EQ(hformula_CheckUpdateHistory(0, nullptr, 0, 0), 1);
+    OpenOn(db, 1);
+    EXPECT_EQ(db.Read("DATADESCR", 1, 1), "Sample set");
+}
+
 TEST_F(HistoryReadTest, ARecordWithoutAQuantityOrATableNotOpenCannotBeRead) {
     Zo_Formula written = SampleJob();
     ASSERT_EQ(hformula_SaveInHistory(false, &written, nullptr, nullptr, 0.0), 1);

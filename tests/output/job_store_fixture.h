@@ -72,16 +72,20 @@ class JobStoreTest : public ::testing::Test {
   protected:
     static constexpr const char* kLocal = "C:\\LOCAL\\";
 
-    void SetUp() override {
-        testing_support::DatasetBuilder data("C:\\GDATA\\01\\");
+    void SetUp() override { WriteDataSet("C:\\GDATA\\01\\", 1, 0); }
+
+    // The data set of the sample job in `dir`, registered as `id` counting as `absId` (0: itself).
+    void WriteDataSet(const std::string& dir, uint32_t id, uint32_t absId) {
+        testing_support::DatasetBuilder data(dir);
         data.Table(Y_PRODUCTS).Row({{"ID", 1}, {"PATH", "P1"}, {"DESCR", "Enamel"}});
         data.ProductTable(Y_SUBPRODS, "P1").Row({{"ID", 1}, {"PATH", "S1"}, {"DESCR", "Gloss"}});
         data.Table(Y_BASES).Row(
             {{"ID", 2}, {"DESCR", "Deep"}, {"FILL_Q", 900.0}, {"FILL_W", 1200.0}, {"SPEC_W", 1333.0}});
         data.Table(Y_CANS).Row({{"ID", 3}, {"DESCR", "4 l"}, {"NOM_Q", 4000.0}});
+        data.Table(Y_CNTS).Row({{"ID", 1}, {"SPEC_W", 1500.0}}).Row({{"ID", 3}, {"SPEC_W", 1100.0}});
         ASSERT_TRUE(data.Write());
-        ASSERT_TRUE(data.Register(1, 0, "Sample set"));
-        testing_support::WriteFile(ws_.Host("C:\\GDATA\\01\\") + "/FVERS.DAT", "2.50  Sample set\r\n");
+        ASSERT_TRUE(data.Register(id, absId, "Sample set"));
+        testing_support::WriteFile(ws_.Host(dir) + "/FVERS.DAT", "2.50  Sample set\r\n");
     }
 
     // Host path of a file of the local directory.

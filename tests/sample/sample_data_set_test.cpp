@@ -10,6 +10,7 @@
 #include "dictionary/dictionary_fixture.h"
 #include "dictionary/table_set_ex.h"
 #include "registry/datactl.h"
+#include "registry/exclusive_creation.h"
 #include "tables/ZO_TblCmask.h"
 
 namespace {
@@ -134,6 +135,22 @@ TEST_F(SampleDataSetTest, ASecondSampleGetsAnIdOfItsOwn) {
     CZotableEx tables;
     tables.SetDataDir(path);
     EXPECT_EQ(tables.GetParamGdataId(false), 3014567801u);
+}
+
+// A program writing a sample into a directory another program is writing into at this moment is
+// told so, and writes nothing there.
+TEST_F(SampleDataSetTest, ADirectoryBeingWrittenByAnotherProgramIsLeftToIt) {
+    std::filesystem::create_directories(Host("C:\\GDATA\\BUSY"));
+    const DirectoryLock other(Host("C:\\GDATA\\BUSY"), false);
+    ASSERT_TRUE(other.Held());
+    sample::SampleOptions options;
+    options.formulas_per_subproduct = 1;
+    sample::SampleSummary summary;
+    std::string error;
+    EXPECT_FALSE(sample::WriteSampleDataSet("C:\\GDATA\\BUSY", SourceTreeSamples(), options, nullptr,
+                                            &summary, &error));
+    EXPECT_EQ(error, "another program is writing a data set into C:\\GDATA\\BUSY at this moment");
+    EXPECT_TRUE(std::filesystem::is_empty(Host("C:\\GDATA\\BUSY")));
 }
 
 TEST_F(SampleDataSetTest, RefusesBeforeWritingAnything) {
