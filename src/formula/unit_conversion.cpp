@@ -183,13 +183,18 @@ bool ZO_UnitConversion::Convert(int32_t baseId, double& baseQuantity, const int3
 bool ZO_UnitConversion::Convert(const int32_t* ids, double* quantities, int count, ZO_UnitType from,
                                 ZO_UnitType to, double& total, double target) const {
     if (!IsValidType(from) || !IsValidType(to) || !ArraysUsable(ids, quantities, count)) return false;
-    // Without quantities (a job of base alone) there is nothing to divide and nothing to change.
-    if (from == to || count == 0) return true;
+    if (from == to) return true;
+    const bool target_given = IsAbsolute(from) && !IsAbsolute(to) && target > 0.0;
+    // Without quantities (a job of base alone) there is nothing to divide; amounts made into
+    // proportions still refer to what they add up to, none (or the target).
+    if (count == 0) {
+        if (IsAbsolute(from) && !IsAbsolute(to)) total = target_given ? target : 0.0;
+        return true;
+    }
 
     std::vector<double> a(quantities, quantities + count);  // proportions, rescaled at will
     std::vector<double> b = a;                              // absolute amounts
     const double sum = Sum(a);
-    const bool target_given = IsAbsolute(from) && !IsAbsolute(to) && target > 0.0;
     double k = target_given ? sum / target : sum;
     if (IsAbsolute(from)) {
         if (sum == 0.0) return false;

@@ -1,6 +1,8 @@
 // The colorant-function text: pairs of colorant (by #id, name or code) and quantity (amount or
 // percentage), with keywords choosing how quantities are meant. It becomes the job's formula;
 // names the colorant table does not hold may be set aside as external additives.
+#include "job/ZO_HfrCnt.h"
+
 #include <strings.h>
 
 #include <cctype>
@@ -123,23 +125,34 @@ int32_t ColorantIdByText(CZotable* tables, const std::string& text) {
     return colorants->ReadLong("ID");
 }
 
-// The quantities as numbers in the formula's terms; false for a quantity the mode refuses.
-bool ReadQuantities(const std::vector<std::string>& texts, cnt_modes mode, std::vector<double>& quantities) {
+// The quantities as numbers in the formula's terms. The index of the first quantity the mode
+// refuses, or the count when every one is good.
+size_t ReadQuantities(const std::vector<std::string>& texts, cnt_modes mode,
+                      std::vector<double>& quantities) {
     double percent_sum = 0.0;
     for (size_t i = 0; i < texts.size(); ++i) {
         const bool percentage = IsPercentage(texts[i]);
-        if ((mode == CNT_MODE_AMOUNTS) == percentage) return false;
+        if ((mode == CNT_MODE_AMOUNTS) == percentage) return i;
         double value = 0.0;
-        if (!ReadLeadingNumber(std::string_view(texts[i]).substr(percentage ? 1 : 0), &value)) return false;
-        if (i > 0 && value < 0.0) return false;
+        if (!ReadLeadingNumber(std::string_view(texts[i]).substr(percentage ? 1 : 0), &value)) return i;
+        if (i > 0 && value < 0.0) return i;
         if (percentage) {
             value /= 100.0;
             percent_sum += value;
-            if (value > 1.0 || percent_sum > 1.0) return false;
+            if (value > 1.0 || percent_sum > 1.0) return i;
         }
         quantities.push_back(value);
     }
-    return true;
+    return texts.size();
+}
+
+// The first id that occurs twice, 0 when none does.
+int32_t RepeatedId(const std::vector<int32_t>& ids) {
+    std::set<int32_t> seen;
+    for (int32_t id : ids) {
+        if (!seen.insert(id).second) return id;
+    }
+    return 0;
 }
 
 int Fail(const char* message) {
@@ -147,48 +160,93 @@ int Fail(const char* message) {
     return 0;
 }
 
-}  // namespace
+constexpr const char* kPercentagesWhy = "percentages (@RPC, @NPC) cannot be made into a formula";
 
-int HFormula::ParseCntString(CZotable* tables, const char* text) {
-    if (text == nullptr) return 0;
-    std::string input = text;
-    Zo_StringTrim(&input, " ");
-    platform::Trace("HFormula::ParseCntString...%s %d\n input buffer:%s\n", kSource, 634, input.c_str());
-
-    std::optional<std::vector<std::string>> tokens = Tokenize(input);
-    if (!tokens) return Fail(kTokenError);
+// What a colorant-function text says, or why it cannot be read: the trace's terse message and a
+// reason a person can act on.
+struct CntReading {
+    const char* message = nullptr;  // null when the text was read
+    std::string why;
     cnt_modes mode = CNT_MODE_AMOUNTS;
-    if (!TakeKeywords(*tokens, mode) || !SyntaxOk(*tokens)) return Fail(kSyntaxError);
-
     std::vector<int32_t> ids;
+    std::vector<double> quantities;
+    std::vector<std::pair<std::string, std::string>> external;  // name, quantity as written
+};
+
+CntReading Refused(const char* message, std::string why) {
+    CntReading reading;
+    reading.message = message;
+    reading.why = std::move(why);
+    return reading;
+}
+
+// Tokens, syntax, identifiers and quantities of the (trimmed) text.
+CntReading ReadCntText(CZotable* tables, const std::string& input) {
+    std::optional<std::vector<std::string>> tokens = Tokenize(input);
+    if (!tokens)
+        return Refused(kTokenError, "a token is malformed (a quote left open, or # or % without a number)");
+    CntReading reading;
+    if (!TakeKeywords(*tokens, reading.mode) || !SyntaxOk(*tokens)) {
+        return Refused(kSyntaxError,
+                       "it is not pairs of colorant and quantity (an unknown @ keyword, a colorant without "
+                       "quantity, or colorants or quantities of mixed kinds)");
+    }
     std::vector<std::string> quantity_texts;
-    std::vector<std::pair<std::string, std::string>> external;
     for (size_t i = 0; i < tokens->size(); i += 2) {
         const std::string& identifier = (*tokens)[i];
         const std::string& quantity = (*tokens)[i + 1];
         const int32_t id = IsHashId(identifier) ? HashId(identifier) : ColorantIdByText(tables, identifier);
         if (id > 0) {
-            ids.push_back(id);
+            reading.ids.push_back(id);
             quantity_texts.push_back(quantity);
-        } else if (!IsHashId(identifier) && AcceptExtAdditive != 0) {
-            external.emplace_back(identifier, quantity);
+        } else if (!IsHashId(identifier) && HFormula::AcceptExtAdditive != 0) {
+            reading.external.emplace_back(identifier, quantity);
         } else {
-            return Fail(kIdentifierError);
+            return Refused(kIdentifierError,
+                           "\"" + identifier + "\" names no colorant of the colorant table");
         }
     }
-
-    std::vector<double> quantities;
-    if (!ReadQuantities(quantity_texts, mode, quantities) ||
-        std::set<int32_t>(ids.begin(), ids.end()).size() != ids.size()) {
-        return Fail(kQuantityError);
+    const size_t refused = ReadQuantities(quantity_texts, reading.mode, reading.quantities);
+    if (refused < quantity_texts.size()) {
+        return Refused(kQuantityError, "the quantity \"" + quantity_texts[refused] +
+                                           "\" is not allowed here (amounts and percentages do not mix, "
+                                           "only the first amount may be negative, percentages add up to "
+                                           "100 at most)");
     }
+    if (const int32_t repeated = RepeatedId(reading.ids))
+        return Refused(kQuantityError, "colorant " + std::to_string(repeated) + " is named twice");
+    return reading;
+}
 
-    const int converted =
-        FormulaFromVectors(ids.data(), quantities.data(), static_cast<int>(ids.size()), mode, tables);
+std::string Trimmed(const char* text) {
+    std::string input = text;
+    Zo_StringTrim(&input, " ");
+    return input;
+}
+
+}  // namespace
+
+std::string ColorantTextProblem(CZotable* tables, const std::string& text) {
+    const CntReading reading = ReadCntText(tables, Trimmed(text.c_str()));
+    if (reading.message) return reading.why;
+    if (reading.mode != CNT_MODE_AMOUNTS) return kPercentagesWhy;
+    if (reading.ids.empty()) return "it names no colorant of the colorant table";
+    return "";
+}
+
+int HFormula::ParseCntString(CZotable* tables, const char* text) {
+    if (text == nullptr) return 0;
+    const std::string input = Trimmed(text);
+    platform::Trace("HFormula::ParseCntString...%s %d\n input buffer:%s\n", kSource, 634, input.c_str());
+    const CntReading reading = ReadCntText(tables, input);
+    if (reading.message) return Fail(reading.message);
+
+    const int converted = FormulaFromVectors(reading.ids.data(), reading.quantities.data(),
+                                             static_cast<int>(reading.ids.size()), reading.mode, tables);
     m_ExtAddInfo.Clear();
-    for (size_t k = 0; k < external.size(); ++k) {
-        m_ExtAddInfo.AddInfo(kFirstExternalNumber + 2 * static_cast<int>(k), external[k].first,
-                             external[k].second);
+    for (size_t k = 0; k < reading.external.size(); ++k) {
+        m_ExtAddInfo.AddInfo(kFirstExternalNumber + 2 * static_cast<int>(k), reading.external[k].first,
+                             reading.external[k].second);
     }
     if (!converted) return Fail(kConversionError);
     platform::Trace("HFormula::ParseCntString...%s %d\noutput buffer:%s\n", kSource, 706, m_sFrm.c_str());

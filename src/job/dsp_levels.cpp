@@ -9,7 +9,8 @@
 
 namespace {
 
-// "circuit,level,..." into pairs; a circuit without a level after it is dropped.
+// "circuit,level,..." into pairs. An empty level between commas is level 0 ("22,,3,4" holds
+// circuit 22 at 0); a circuit with nothing after it, or only a final comma, is dropped.
 void ParseLevelText(std::string_view text, DspLevelInfo& entry) {
     size_t at = 0;
     while (true) {
@@ -19,7 +20,7 @@ void ParseLevelText(std::string_view text, DspLevelInfo& entry) {
         const size_t next = text.find(',', comma + 1);
         const std::string_view level = text.substr(
             comma + 1, next == std::string_view::npos ? std::string_view::npos : next - comma - 1);
-        if (level.empty()) break;
+        if (level.empty() && next == std::string_view::npos) break;
         entry.circuits.push_back(ClampToInt32(LeadingNumber(circuit)));
         entry.levels.push_back(LeadingNumber(level));
         if (next == std::string_view::npos) break;

@@ -10,6 +10,7 @@
 #include "job/job_side_records.h"
 #include "output/xml_document_append.h"
 #include "output/xml_text.h"
+#include "output/xml_wellformed.h"
 #include "platform/host_path.h"
 #include "registry/locations.h"
 #include "store/files/file_io.h"
@@ -54,6 +55,24 @@ std::string ShopLine(const Zo_ShopData* shop) {
     for (const std::string* text : {&shop->m_Shop1, &shop->m_Shop2, &shop->m_Shop3, &shop->m_PcId})
         line += "(" + Zo_TranslateStringForXml(*text, escaped) + ")";
     return line + "</SHOPINFO>\t\n";
+}
+
+// The encoding the document's declaration names: a record must be made of its characters,
+// whatever the code page of the program adding it. A file that names none is held to this
+// workstation's.
+XmlEncoding EncodingOfDocument(int fd) {
+    struct stat st;
+    if (store::Files().Fstat(fd, &st) != 0) return DocumentEncoding();
+    std::string head(std::min<off_t>(st.st_size, 256), '\0');
+    if (!store::PreadAll(fd, head.data(), head.size(), 0)) return DocumentEncoding();
+    head = head.substr(0, head.find('\n'));
+    const size_t name = head.find("encoding=");
+    if (!head.starts_with("<?xml") || name == std::string::npos || name + 10 > head.size())
+        return DocumentEncoding();
+    const char quote = head[name + 9];
+    const size_t end = head.find(quote, name + 10);
+    if ((quote != '"' && quote != '\'') || end == std::string::npos) return DocumentEncoding();
+    return EncodingNamed(std::string_view(head).substr(name + 10, end - name - 10));
 }
 
 }  // namespace
@@ -146,7 +165,10 @@ int Zo_XmlFile::CloseFileHandle() {
     const bool collected = std::fclose(stream_) == 0;
     stream_ = nullptr;
     const std::string body(buffer_ ? buffer_ : "", bufferSize_);
-    const bool added = collected && AppendBeforeClosingTag(fd_, Head(), body, rootClosing_);
+    // Other programs read and add to the same document: a record that would break it is kept
+    // out, and the document stays as it was.
+    const bool added = collected && IsWellFormedContent(body, EncodingOfDocument(fd_)) &&
+                       AppendBeforeClosingTag(fd_, Head(), body, rootClosing_);
     Discard();
     return added ? 1 : 0;
 }

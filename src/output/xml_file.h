@@ -48,8 +48,9 @@ class Zo_XmlFile {
     std::FILE* GetFileHandle();
     // Adds what was written to the document, before the root's closing tag (a new file gets
     // the declaration, the root and the third line first), and forgets the handle. 1 when done;
-    // 0 without a handle or when the document could not be written (it then keeps its
-    // former contents).
+    // 0 without a handle, when what was written is not well-formed content in the encoding the
+    // document declares (IsWellFormedContent), or when the document could not be written: the
+    // document then keeps its former contents.
     int CloseFileHandle();
 
   private:

@@ -1,21 +1,14 @@
 #include "output/xml_text.h"
 
+#include "output/xml_characters.h"
 #include "platform/code_page.h"
-
-namespace {
-
-bool IsForbiddenControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
-}
-
-}  // namespace
 
 std::string& Zo_TranslateStringForXml(const std::string& text, std::string& out) {
     out.clear();
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
+    const XmlEncoding encoding = DocumentEncoding();
+    for (size_t at = 0; at < text.size();) {
+        switch (text[at]) {
             case '"':
                 out += "&#x22;";
                 break;
@@ -32,11 +25,20 @@ std::string& Zo_TranslateStringForXml(const std::string& text, std::string& out)
                 out += "&#x3e;";
                 break;
             default:
-                // XML 1.0 admits no control character but tab, line feed and carriage return,
-                // not even as a reference: one stray byte would make the whole document
-                // unreadable to the dispenser. A blank keeps the text's length and layout.
-                out += IsForbiddenControl(c) ? ' ' : c;
+                // A byte that is no character of the document (a control byte XML forbids even as
+                // a reference, a byte the code page leaves undefined, a stray byte in UTF-8)
+                // would make the whole document unreadable to the dispenser. A blank keeps the
+                // text's length and layout.
+                if (const size_t length = XmlCharacterAt(text, at, encoding)) {
+                    out.append(text, at, length);
+                    at += length;
+                } else {
+                    out += ' ';
+                    ++at;
+                }
+                continue;
         }
+        ++at;
     }
     return out;
 }

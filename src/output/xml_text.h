@@ -4,9 +4,10 @@
 #include <string>
 
 // `out` := `text` with each of " & ' < > replaced by its character reference ("&#x22;" ...)
-// and each control byte that XML forbids (below 0x20, except tab, line feed and carriage
-// return) by a blank; every other byte (8-bit code-page bytes included) is copied. A null
-// `text` gives "".
+// and each byte that is no character of the declared encoding by a blank: the control bytes
+// XML forbids (below 0x20, except tab, line feed and carriage return), the bytes windows-1252
+// leaves undefined, and under UTF-8 every byte of a broken sequence (XmlCharacterAt). Every
+// other byte is copied. A null `text` gives "".
 std::string& Zo_TranslateStringForXml(const char* text, std::string& out);
 std::string& Zo_TranslateStringForXml(const std::string& text, std::string& out);
 

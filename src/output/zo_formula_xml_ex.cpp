@@ -5,7 +5,9 @@
 #include <string>
 
 #include "formula/c_format.h"
+#include "formula/zo_units.h"
 #include "job/job_side_records.h"
+#include "output/display_colour.h"
 #include "output/lookup_tables.h"
 #include "output/record_lines.h"
 #include "output/zo_formula.h"
@@ -75,9 +77,11 @@ std::string ColourLine(const Zo_Formula& job) {
     return Line("<CLR>", (colourId > 0 ? Child("ID", Number(colourId)) : "") + Child("DSC", Escaped(colour)));
 }
 
-// The display colour is kept as red in the low byte, then green, then blue.
+// The colour as the picture of the job shows it: the stored display colour, else the colour of
+// the reflectance curve; black only for a job with no colour data at all. Colours are kept as
+// red in the low byte, then green, then blue.
 std::string RgbLine(const Zo_Formula& job) {
-    const uint32_t rgb = job.GetDisplayColour();
+    const uint32_t rgb = JobDisplayColour(job).value_or(0);
     return Line("<RGB>", FormatC("#%02x%02x%02x", rgb & 0xFFu, (rgb >> 8) & 0xFFu, (rgb >> 16) & 0xFFu));
 }
 
@@ -260,11 +264,13 @@ int Zo_Formula::WriteXMLExCodePercentage(std::FILE* file, const char* /*spare*/,
     own.canWeight0 = m_FrmWeight;
     own.weightMode = m_bWeightMode;
     own.lqnt = m_Lqnt;
-    if (m_bWeightMode) {
-        GetWgUnits(&own.unit, &own.fraction, &own.fraction2);
-    } else {
-        GetVlUnits(&own.unit, &own.fraction, &own.fraction2);
-    }
+    // The triple in force: volume units for flag 0, weight units for flag 1, and for any other
+    // flag none (0), never the weight units left unset.
+    Zo_Units units;
+    UpdateUnits(&units, 0);
+    own.unit = units.m_dUnit;
+    own.fraction = units.m_dFraction;
+    own.fraction2 = units.m_dFraction2;
     std::string coded;
     if (!leadText || !codedFormula) GetXMLDecodedFrmEx(own.frm, coded, tables, nullptr);
     Zo_BaseAndCan baseAndCan;

@@ -361,13 +361,14 @@ FormulaPlan Writer::PlanFor(const CsvRow& product, const CsvRow& subproduct) con
         for (const std::string& code : family.codes) usable = usable && usable_codes.count(code) > 0;
         if (usable) plan.families.push_back(family);
     }
-    // The fill is per 1000 units of can: ml in a volume can, g in a weight can, where the room
-    // left for colorant is the volume of the missing base weight.
+    // The fill is the base's volume in ml per 1000 units of can: of a 1000 ml volume can, or of
+    // a 1000 g weight can, which holds the volume of 1000 g of base. The room left for colorant
+    // is what the base leaves of that volume.
     for (const CsvRow& row : bases_.rows) {
         if (!allows("BA", Column(row, "ID"))) continue;
         const double fill = ToDouble(Column(row, plan.weight_mode ? "FILL_W" : "FILL_Q"));
         const double spec_w = ToDouble(Column(row, "SPEC_W"));
-        const double room = plan.weight_mode && spec_w > 0 ? (1000 - fill) / spec_w * 1000 : 1000 - fill;
+        const double room = plan.weight_mode && spec_w > 0 ? 1000 * 1000 / spec_w - fill : 1000 - fill;
         plan.bases.push_back({ToLong(Column(row, "ID")), room, ToDouble(Column(row, "WHITE"))});
     }
     // The can of the formulas: an allowed one of the product's kind, a litre or kilo if any.

@@ -219,11 +219,21 @@ TEST(UnitConversionTest, AnEmptyColorantListConvertsToNothing) {
     LoadedConversion c;
     const int32_t* no_ids = nullptr;
     double* no_quantities = nullptr;
-    const ZO_UnitType pairs[][2] = {{ZO_WEIGHT, ZO_VOLUME_SHARES}, {ZO_VOLUME_SHARES, ZO_WEIGHT}};
-    for (const auto& types : pairs) {
+    const struct {
+        ZO_UnitType from, to;
+        double target;
+        double total;  // afterwards, from 7
+    } cases[] = {
+        {ZO_WEIGHT, ZO_VOLUME_SHARES, 0.0, 0.0},        // amounts of nothing add up to nothing
+        {ZO_WEIGHT, ZO_VOLUME_SHARES, 1000.0, 1000.0},  // shares of the target
+        {ZO_VOLUME_SHARES, ZO_WEIGHT, 1000.0, 7.0},     // shares of the incoming total, which stays
+        {ZO_WEIGHT, ZO_VOLUME, 0.0, 7.0},               // amounts to amounts: no total involved
+    };
+    for (const auto& k : cases) {
         double total = 7.0;
-        EXPECT_TRUE(c.Convert(no_ids, no_quantities, 0, types[0], types[1], total, 1000.0));
-        EXPECT_EQ(total, 7.0);
+        EXPECT_TRUE(c.Convert(no_ids, no_quantities, 0, k.from, k.to, total, k.target))
+            << k.from << "->" << k.to;
+        EXPECT_EQ(total, k.total) << k.from << "->" << k.to;
     }
 }
 

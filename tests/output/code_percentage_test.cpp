@@ -91,6 +91,23 @@ TEST_F(CodePercentageTest, ValuesAreTheJobsOwnNotTheDosedOnes) {
     EXPECT_EQ(Record(nullptr, nullptr).substr(0, 5), "<GDT>");
 }
 
+TEST_F(CodePercentageTest, UnitsAreThoseOfTheFlagInForceAndNoneForAnyOtherFlag) {
+    job_.SetUnit(1, 3.0, 5.0, 1.0);  // weight units
+    job_.SetUnit(0, 2.0, 4.0, 1.0);  // volume units, in force
+    const struct {
+        int flag;
+        const char* units;
+    } cases[] = {
+        {0, "<WGH>0</WGH>\r\n<UNT><UNIT>2.0000</UNIT><FRAC>4.0000</FRAC></UNT>\r\n"},
+        {1, "<WGH>1</WGH>\r\n<UNT><UNIT>3.0000</UNIT><FRAC>5.0000</FRAC></UNT>\r\n"},
+        {2, "<WGH>2</WGH>\r\n<UNT><UNIT>0.0000</UNIT><FRAC>0.0000</FRAC></UNT>\r\n"},
+    };
+    for (const auto& c : cases) {
+        job_.m_bWeightMode = c.flag;
+        EXPECT_NE(Record(nullptr, nullptr).find(c.units), std::string::npos) << c.flag;
+    }
+}
+
 TEST_F(CodePercentageTest, WithoutProductTableTheDescriptionsStayEmpty) {
     job_.m_PrdId = 0;
     job_.m_SpdId = 0;

@@ -26,6 +26,7 @@ class TestJob : public Zo_Formula {
     using HFormula::Fill_WC;
     using HFormula::m_BaseLinked;
     using HFormula::m_BasId;
+    using HFormula::m_bWeightMode;
     using HFormula::m_CanId;
     using HFormula::m_CanWeight;
     using HFormula::m_ClrId;

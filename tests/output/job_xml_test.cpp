@@ -1,10 +1,13 @@
 // The compact and element records of a dispensed job, against the sample data set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "job/job_side_records.h"
+#include "output/display_colour.h"
 #include "output/job_record_fixture.h"
 #include "output/xml_lint.h"
 #include "registry/datactl.h"
@@ -160,6 +163,28 @@ TEST_F(JobXmlTest, ElementRecordHoldsEveryAspectInChildElements) {
               "<WEIGHTS>\r\n<DSP_WEIGHT>1234.50</DSP_WEIGHT>\r\n</WEIGHTS>\r\n"
               "<ETMS>\r\n<ETM>3.00</ETM>\r\n</ETMS>\r\n"
               "</FORMULA>\r\n");
+}
+
+TEST_F(JobXmlTest, TheRgbIsTheColourThePictureShows) {
+    // A pale grey-blue curve, as a light colour of the card would measure.
+    double curve[HFormula::kReflectancePoints];
+    for (int band = 0; band < HFormula::kReflectancePoints; ++band) curve[band] = 0.8 - 0.01 * band;
+    const uint32_t fromCurve = *ReflectanceDisplayColour(curve);
+    const auto rgbLine = [](uint32_t rgb) {
+        char text[40];
+        std::snprintf(text, sizeof text, "<RGB>#%02x%02x%02x</RGB>\r\n", rgb & 0xFF, (rgb >> 8) & 0xFF,
+                      (rgb >> 16) & 0xFF);
+        return std::string(text);
+    };
+    ASSERT_GT(fromCurve & 0xFF, 0xB0u);  // light, far from black
+    std::copy(std::begin(curve), std::end(curve), job_.m_Refl);
+    job_.m_Rgb = 0;
+    EXPECT_NE(Element().find(rgbLine(fromCurve)), std::string::npos) << Element();
+    job_.m_Rgb = 0x00336699;  // a stored display colour comes first
+    EXPECT_NE(Element().find("<RGB>#996633</RGB>\r\n"), std::string::npos);
+    job_.m_Rgb = 0;
+    std::fill(std::begin(job_.m_Refl), std::end(job_.m_Refl), 0.0);  // no colour data at all
+    EXPECT_NE(Element().find("<RGB>#000000</RGB>\r\n"), std::string::npos);
 }
 
 TEST_F(JobXmlTest, ElementRecordListsTheJobsInformation) {

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "job/job_side_records.h"
 #include "output/job_record_fixture.h"
 #include "output/xml_lint.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -65,20 +68,27 @@ class RecordWellFormedTest : public output_test::SampleJobTest {
         dispenser_.m_Descr = text;
     }
 
-    // Each writer's record in a document of its own; each must parse.
-    void ExpectEveryRecordParses(const std::string& colourAsRead) {
+    // Each writer's record in a document of its own; each must parse, then `check` looks at it.
+    template <typename Check>
+    void ForEachParsedRecord(Check check) {
         for (const Writer& writer : kWriters) {
             SCOPED_TRACE(writer.name);
             const std::string path = DocumentPath();
             WriteDocument(
                 path, [&](std::FILE* file) { EXPECT_EQ(writer.write(job_, file, &shop_, &dispenser_), 1); });
             ASSERT_TRUE(WellFormed(path));
+            check(writer, path);
+        }
+    }
+
+    void ExpectEveryRecordParses(const std::string& colourAsRead) {
+        ForEachParsedRecord([&](const Writer& writer, const std::string& path) {
             if (writer.compact) {
                 EXPECT_EQ(XPath(path, "string(//CLR)"), "(#3)(" + colourAsRead + ")");
             } else {
                 EXPECT_EQ(XPath(path, "string(//CLR/DSC)"), colourAsRead);
             }
-        }
+        });
     }
 
     Zo_ShopData shop_;
@@ -93,6 +103,62 @@ TEST_F(RecordWellFormedTest, TextsWithMarkupCdataEndsAndControlBytes) {
 TEST_F(RecordWellFormedTest, CodePageTextsReadBackAsTheirCharacters) {
     FillTexts("Caf\xE9 cr\xE8me \x80");
     ExpectEveryRecordParses("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC");  // UTF-8 of "Café crème €"
+}
+
+// Every byte 0x00-0xFF in order.
+std::string EveryByte() {
+    std::string text;
+    for (int byte = 0; byte < 256; ++byte) text += static_cast<char>(byte);
+    return text;
+}
+
+TEST_F(RecordWellFormedTest, EveryByteComesOutAsACharacterOfTheDeclaredEncoding) {
+    const struct {
+        const char* codePage;
+        // Bytes of the text and what the parser reads for each (UTF-8); a blank for a byte the
+        // encoding lacks.
+        std::vector<std::pair<int, std::string>> read;
+    } cases[] = {
+        {"1252",
+         {{0x01, " "},
+          {0x09, "\t"},
+          {'A', "A"},
+          {'<', "<"},
+          {'&', "&"},
+          {0x7F, "\x7F"},
+          {0x80, "\xE2\x82\xAC"},
+          {0x81, " "},
+          {0x8D, " "},
+          {0x8F, " "},
+          {0x90, " "},
+          {0x9D, " "},
+          {0x9F, "\xC5\xB8"},
+          {0xE9, "\xC3\xA9"},
+          {0xFF, "\xC3\xBF"}}},
+        {"65001", {{0x01, " "}, {'A', "A"}, {'>', ">"}, {0x80, " "}, {0xC3, " "}, {0xE9, " "}, {0xFF, " "}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        testing_support::ScopedEnv acp("ZO_ACP", c.codePage);
+        FillTexts(EveryByte());
+        ForEachParsedRecord([&](const Writer& writer, const std::string& path) {
+            if (writer.compact) return;
+            // One character for each byte, each the one the code page gives it or a blank.
+            EXPECT_EQ(XPath(path, "string-length(//CLR/DSC)"), "256");
+            for (const auto& [byte, character] : c.read) {
+                EXPECT_EQ(XPath(path, "substring(//CLR/DSC, " + std::to_string(byte + 1) + ", 1)"), character)
+                    << "byte " << byte;
+            }
+        });
+    }
+}
+
+TEST_F(RecordWellFormedTest, Utf8TextsKeepTheirCharactersAndLoseBrokenSequences) {
+    testing_support::ScopedEnv acp("ZO_ACP", "65001");
+    // A letter, the euro sign, then U+FFFF, a surrogate, a code point above U+10FFFF and an
+    // over-long slash: a blank for each byte of those.
+    FillTexts("Caf\xC3\xA9 \xE2\x82\xAC|\xEF\xBF\xBF|\xED\xA0\x80|\xF4\x90\x80\x80|\xC0\xAF");
+    ExpectEveryRecordParses("Caf\xC3\xA9 \xE2\x82\xAC|   |   |    |  ");
 }
 
 TEST_F(RecordWellFormedTest, AJobWhoseRecordsVanishedStillGivesCleanRecords) {

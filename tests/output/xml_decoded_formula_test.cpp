@@ -8,6 +8,7 @@
 
 #include "dictionary/table_set_ex.h"
 #include "job/job_side_records.h"
+#include "output/dispenser_job.h"
 #include "output/job_record_fixture.h"
 #include "output/xml_lint.h"
 #include "registry/lot_refilling_db.h"
@@ -114,6 +115,39 @@ TEST_F(DecodedFormulaTest, CodesComeFromTheGivenTablesOtherwiseFromTheJobsDataSe
     job_.SetDataId(999, nullptr);  // a data set nobody registered
     EXPECT_EQ(CompactFrm(), "<FRM>:(1000.0000)($0$)($0$)</FRM>");
     EXPECT_EQ(ElementYfrm(), "");
+}
+
+TEST_F(DecodedFormulaTest, TheDispenserGetsTheWholeFormulaOrNoRecord) {
+    const struct {
+        const char* formula;
+        const char* why;  // "" when every colorant is coded
+    } cases[] = {
+        {"1,10,2,0.5", ""},
+        {"3,2,", ""},
+        {"1,10,9,1,3,2", "colorant 9 is not in the colorant table of data set 11"},
+        {"1,10,2", "colorant 2 has no quantity in the formula"},
+        {"abc,1,3,2", "the formula item \"abc\" is no colorant id"},
+        {"0,5", "the formula item \"0\" is no colorant id"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        job_.m_sFrm = c.formula;
+        const bool whole = *c.why == '\0';
+        EXPECT_EQ(UncodedFormulaReason(job_),
+                  whole ? "" : std::string("cannot be dispensed whole: ") + c.why);
+        for (bool element : {true, false}) {
+            bool written = !whole;
+            const std::string record =
+                Captured([&](std::FILE* file) { written = WriteDispenserRecord(&job_, file, element); });
+            EXPECT_EQ(written, whole);
+            EXPECT_EQ(record.empty(), !whole);
+        }
+    }
+    job_.m_sFrm = "1,10";
+    job_.SetDataId(999, nullptr);  // a data set nobody registered: no table to code from
+    EXPECT_EQ(UncodedFormulaReason(job_),
+              "cannot be dispensed whole: the colorant table of data set 999 cannot be opened");
+    EXPECT_EQ(Captured([&](std::FILE* file) { EXPECT_FALSE(WriteDispenserRecord(&job_, file, true)); }), "");
 }
 
 TEST_F(DecodedFormulaTest, EachColorantCarriesTheLotLastPouredIntoTheDispenser) {

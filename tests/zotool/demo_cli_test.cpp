@@ -48,6 +48,13 @@ TEST_F(DemoCliTest, PrintsWhatGoesIntoTheCanAndWhereTheDocumentsAre) {
     ASSERT_TRUE(WellFormed(document));
     EXPECT_EQ(XPath(document, "count(/FRM_TO_DISP/FORMULA)"), "1");
     ASSERT_TRUE(WellFormed(picture));
+    // The record carries the colour's own RGB, the one the picture's swatch shows.
+    const std::string swatch = XPath(
+        picture,
+        "string(//*[local-name()=\"rect\"][starts-with(*[local-name()=\"title\"], \"colour \")]/@fill)");
+    EXPECT_THAT(swatch, ContainsRegex("^#[0-9a-f]{6}$"));
+    EXPECT_NE(swatch, "#000000");
+    EXPECT_EQ(XPath(document, "string(/FRM_TO_DISP/FORMULA/RGB)"), swatch);
 
     // The can is in the history: one table record, read back with its formula, and one record in
     // each history document.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "dictionary/dictionary_fixture.h"
@@ -40,10 +41,14 @@ TEST(JobCliTest, ShowRefusesAMissingFileAndAnEmptyJob) {
     Outcome run = Zotool("job show '" + dir.File("none.job") + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.out, HasSubstr("cannot open"));
-    testing_support::WriteFile(dir.File("empty.job"), "\n\n");
-    run = Zotool("job show '" + dir.File("empty.job") + "' 2>&1 >/dev/null");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.out, HasSubstr("holds no job lines"));
+    // A file that is no job gets its error and no dump of an empty job before it.
+    for (const char* text : {"\n\n", "remember the lid\n"}) {
+        testing_support::WriteFile(dir.File("notjob.txt"), text);
+        run = Zotool("job show '" + dir.File("notjob.txt") + "' 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.out, HasSubstr("holds no job lines"));
+        EXPECT_EQ(Zotool("job show '" + dir.File("notjob.txt") + "' 2>/dev/null").out, "");
+    }
 }
 
 using JobResolveCliTest = dictionary_test::SampleTest;
@@ -54,6 +59,7 @@ TEST_F(JobResolveCliTest, ResolveDumpsTheResolvedJobAndWritesItBack) {
     const Outcome run = Zotool("job resolve '" + Fixture("standard_by_text.job") + "' --dataid " +
                                std::to_string(summary_.data_id) + " --write '" + out + "' 2>/dev/null");
     ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("\nresolved job written to " + out + "\n"));
     EXPECT_THAT(run.out, HasSubstr("\nPrd/Spd:    1 - \"Interior wall paint\";  2- \"Interior silk\""));
     EXPECT_THAT(run.out, HasSubstr("Database Info: Id=" + std::to_string(summary_.data_id) +
                                    ", Descr= \"Sample tinting data\""));
@@ -61,6 +67,23 @@ TEST_F(JobResolveCliTest, ResolveDumpsTheResolvedJobAndWritesItBack) {
     EXPECT_THAT(written, HasSubstr("\n@PRD   #1   \"Interior wall paint\" #2   \"Interior silk\" "));
     EXPECT_THAT(written, HasSubstr("\n@CLR   #1   "));
     EXPECT_THAT(written, HasSubstr("\n@CAN   #9   \"15 kg\" 15000.0000  $1$  "));
+}
+
+TEST_F(JobResolveCliTest, ADataSetThatIsNotRegisteredIsRefusedWithoutADump) {
+    testing_support::TempDir dir;
+    const std::string out = dir.File("resolved.job");
+    const std::string unregistered = dir.File("unregistered.job");
+    testing_support::WriteFile(unregistered, "@GDT   #999\n@CLR   #1\n@END\n");
+    for (const std::string& resolve :
+         {"job resolve '" + Fixture("standard_by_text.job") + "' --dataid 999 --write '" + out + "'",
+          "job resolve '" + unregistered + "' --write '" + out + "'"}) {
+        SCOPED_TRACE(resolve);
+        Outcome run = Zotool(resolve + " 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.out, HasSubstr("data set 999 is not registered"));
+        EXPECT_EQ(Zotool(resolve + " 2>/dev/null").out, "");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
 }
 
 TEST_F(JobResolveCliTest, WriteReplacesAJobTextButNoOtherFile) {

@@ -37,9 +37,19 @@ class JobOutputCliTest : public dictionary_test::SampleTest {
         testing_support::WriteFile(job_, JobText(kColour, kTenLitres));
     }
 
-    std::string JobText(int32_t colour, const std::string& can) const {
+    // A job of the sample's first sub-product; `extra` lines go before its end.
+    std::string JobText(int32_t colour, const std::string& can, const std::string& extra = "") const {
         return "\n\n@GDT   #" + std::to_string(summary_.data_id) + "\n@SRC   0\n@PRD   #1   #1\n@CLR   #" +
-               std::to_string(colour) + "\n@CAN   #" + can + "\n@LQT   1\n@END   ";
+               std::to_string(colour) + "\n@CAN   #" + can + "\n@LQT   1\n" + extra + "@END   ";
+    }
+
+    // A shop's own formula in the pastel base, into a 1 l can, in data set `gdt` ("" for none).
+    static std::string OwnFormulaText(const std::string& gdt, const std::string& formula) {
+        return "\n\n" + (gdt.empty() ? "" : "@GDT   #" + gdt + "\n") +
+               "@SRC   2\n@PRD   #1   #1\n@WGH   0\n@UNT   1.0000  1.0000\n"
+               "@BAS   #1   \"Pastel base\" 950.0000000  0.0000000  0.0000000  0.0000000  1.450\n"
+               "@CAN   \"1 l\" 1000.0000  $0$\n@LQT   1\n@FRM   \"" +
+               formula + "\" 1000.0000  $0$  $0$\n@END   ";
     }
 
     Outcome AddJob(const std::string& extra = "") const {
@@ -134,6 +144,15 @@ TEST_F(JobOutputCliTest, ABadJobTextWritesNoRecord) {
         {"empty.job", "\n\n", "holds no job lines"},
         {"unknown_colour.job", JobText(99999, kTenLitres), "gives no formula to dispense"},
         {"unknown_can.job", JobText(kColour, "99"), "gives no can to dispense into"},
+        // A dispenser never gets part of a formula: the colorant is named.
+        {"unknown_colorant.job", OwnFormulaText(std::to_string(summary_.data_id), "1,1.5,999,0.5"),
+         "cannot be dispensed whole: colorant 999 is not in the colorant table of data set "},
+        {"no_data_set.job", OwnFormulaText("", "1,1.5,2,0.5"),
+         "cannot be dispensed whole: the colorant table of the default data set cannot be opened"},
+        {"unregistered.job", OwnFormulaText("999", "1,1.5"),
+         "cannot be resolved: data set 999 is not registered on this workstation"},
+        {"bad_colorant_text.job", JobText(0, kTenLitres, "@CNT   #1 1.5 #1 0.5\n"),
+         "has an invalid colorant text: colorant 1 is named twice"},
     };
     for (const auto& c : cases) {
         const std::string path = dir_.File(c.name);
@@ -142,6 +161,41 @@ TEST_F(JobOutputCliTest, ABadJobTextWritesNoRecord) {
         EXPECT_EQ(refused.status, 1) << c.name;
         EXPECT_THAT(refused.out, HasSubstr(c.message)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(document_)) << c.name;
+    }
+}
+
+TEST_F(JobOutputCliTest, ADataSetAskedForMustBeRegistered) {
+    const Outcome refused = AddJob("--dataid 999");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.out, HasSubstr("data set 999 is not registered"));
+    EXPECT_FALSE(std::filesystem::exists(document_));
+}
+
+TEST_F(JobOutputCliTest, EveryByteOfTheJobsTextsGivesAWellFormedDocument) {
+    // Every byte a quoted text of a job line carries through the reader (not NUL, the line
+    // break, the quote, or the end-of-file and escape marks the reader acts on), the lower half
+    // in the tinted formula text, the upper half in the circuit text.
+    std::string lower, upper;
+    for (int byte = 1; byte < 0x80; ++byte) {
+        if (byte != '\n' && byte != '"' && byte != 0x1A && byte != 0x1B) lower += static_cast<char>(byte);
+    }
+    for (int byte = 0x80; byte < 0x100; ++byte) upper += static_cast<char>(byte);
+    testing_support::WriteFile(
+        job_, JobText(kColour, kTenLitres, "@FRT   \"" + lower + "\"\n@CIR   \"" + upper + "\"\n"));
+    for (const char* codePage : {"1252", "65001"}) {
+        SCOPED_TRACE(codePage);
+        std::filesystem::remove(document_);
+        for (const char* record : {"--ex", ""}) {
+            const Outcome added = Zotool("job xml '" + job_ + "' --out '" + document_ + "' " + record,
+                                         std::string("ZO_ACP=") + codePage);
+            ASSERT_EQ(added.status, 0) << added.out;
+        }
+        ASSERT_TRUE(WellFormed(document_));
+        // One character for each byte: what the encoding holds, a blank for what it lacks.
+        EXPECT_EQ(XPath(document_, "string-length(/FRM_TO_DISP/FORMULA[1]/FRT)"),
+                  std::to_string(lower.size()));
+        EXPECT_EQ(XPath(document_, "string-length(/FRM_TO_DISP/FORMULA[1]/CIR)"),
+                  std::to_string(upper.size()));
     }
 }
 

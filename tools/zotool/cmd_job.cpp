@@ -57,11 +57,11 @@ int ShowJob() {
     HFormula job;
     const int read = job.TxtRead(file);
     std::fclose(file);
-    job.CDump(stdout);
     if (!read) {
         std::fprintf(stderr, "zotool job: %s holds no job lines\n", job_file.c_str());
         return 1;
     }
+    job.CDump(stdout);
     return svg_file.empty() ? 0 : DrawJob();
 }
 
@@ -82,22 +82,35 @@ bool MayReplaceWithJobText(const std::string& path) {
     return job_text;
 }
 
+// A job resolved against a data set this workstation does not hold would come out with no
+// colour, base or can, looking like a job that merely lacks them.
+bool ResolvableAgainst(uint32_t id) {
+    std::string error;
+    if (KnownDataSet(id, &error)) return true;
+    std::fprintf(stderr, "zotool job: cannot resolve %s: %s\n", job_file.c_str(), error.c_str());
+    return false;
+}
+
 int ResolveJob() {
+    if (!ResolvableAgainst(data_id)) return 1;
     std::FILE* file = OpenJob();
     if (file == nullptr) return 1;
     HFormula job;
     const int read = job.Read(file, static_cast<int32_t>(data_id));
     std::fclose(file);
-    job.CDump(stdout);
     if (!read) {
         std::fprintf(stderr, "zotool job: %s holds no job lines\n", job_file.c_str());
         return 1;
     }
-    if (!write_file.empty() && !MayReplaceWithJobText(write_file)) return 1;
-    if (!write_file.empty() && !job.Py_Write(write_file.c_str(), nullptr)) {
+    if (!ResolvableAgainst(job.GetDataId(nullptr))) return 1;
+    job.CDump(stdout);
+    if (write_file.empty()) return 0;
+    if (!MayReplaceWithJobText(write_file)) return 1;
+    if (!job.Py_Write(write_file.c_str(), nullptr)) {
         std::fprintf(stderr, "zotool job: cannot write %s\n", write_file.c_str());
         return 1;
     }
+    std::printf("\nresolved job written to %s\n", write_file.c_str());
     return 0;
 }
 
@@ -125,13 +138,14 @@ zotool::CommandRegistrar registrar(
         show->add_option("file", job_file, "the job text")->required();
         CLI::Option* svg = show->add_option(
             "--svg", svg_file, "also draw the job as it would be dispensed into this SVG picture");
-        show->add_option("--dataid", data_id, "data set of the picture (else the text's own)")->needs(svg);
+        show->add_option("--dataid", data_id, "data set of the picture for a text that names none")
+            ->needs(svg);
         zotool::SetAction(*show, ShowJob);
 
         CLI::App* resolve =
             job.add_subcommand("resolve", "Resolve a job text against its data set and dump it");
         resolve->add_option("file", job_file, "the job text")->required();
-        resolve->add_option("--dataid", data_id, "data set to resolve against (else the text's own)");
+        resolve->add_option("--dataid", data_id, "data set to resolve against when the text names none");
         resolve->add_option("--write", write_file, "write the resolved job as job text to this file");
         zotool::SetAction(*resolve, ResolveJob);
 
@@ -140,7 +154,7 @@ zotool::CommandRegistrar registrar(
         xml->add_option("file", job_file, "the job text")->required();
         xml->add_option("--out", document_file, "the dispenser document (created when missing)")->required();
         xml->add_flag("--ex", element_record, "write the element record (else the compact one)");
-        xml->add_option("--dataid", data_id, "data set to resolve against (else the text's own)");
+        xml->add_option("--dataid", data_id, "data set to resolve against when the text names none");
         zotool::SetAction(*xml, AppendJob);
     });
 
