@@ -12,6 +12,7 @@
 #include "platform/trace.h"
 #include "registry/data_set_registration.h"
 #include "registry/datactl_table.h"
+#include "registry/directories.h"
 #include "registry/exclusive_creation.h"
 #include "sample/sample_csv.h"
 #include "sample/sample_formulas.h"
@@ -48,6 +49,16 @@ bool IsInteger(const std::string& text) {
 std::string Column(const CsvRow& row, const char* name) {
     auto it = row.find(name);
     return it == row.end() ? std::string() : it->second;
+}
+
+// ".NAME.partial" beside the directory `dir` (a stored path ending in its separator): on the same
+// file system, so that renaming it into place is one step.
+std::string ScratchDirectory(const std::string& dir) {
+    const char separator = dir.back();
+    const size_t parent_end = dir.find_last_of("/\\", dir.size() - 2);
+    const size_t name_start = parent_end == std::string::npos ? 0 : parent_end + 1;
+    return dir.substr(0, name_start) + "." + dir.substr(name_start, dir.size() - 1 - name_start) +
+           ".partial" + separator;
 }
 
 // The non-empty items of `text` between separators.
@@ -112,6 +123,7 @@ class Writer {
                     const std::string& subproduct);
     bool CreateAndOpen(ZOSPEC spec);
     bool ChooseDataId();
+    bool WriteTables();
     bool WriteSettings();
     bool WriteProducts();
     bool WriteSubproduct(const CsvRow& product, const CsvRow& subproduct);
@@ -130,6 +142,7 @@ class Writer {
     int subproducts_done_ = 0;
     uint32_t directory_id_ = 0;  // the id DATACTL gave the directory before, 0 when none
     std::string id_comment_;     // the sources' comment on their data id
+    std::string write_dir_;      // where the tables are written until the data set is whole
 };
 
 bool Writer::Load(const std::string& name, CsvTable* table) {
@@ -180,6 +193,12 @@ bool Writer::ChooseDataId() {
     for (const CsvRow& row : params_.rows) {
         if (Column(row, "KEY") == "DATAID") summary_->source_data_id = ToDataId(Column(row, "VALUE"));
     }
+    // A data set that is not registered leaves DATACTL alone, and with it everything outside
+    // its directory: it claims the id asked for, else the sources' own.
+    if (!options_.register_in_datactl) {
+        summary_->data_id = options_.data_id != 0 ? options_.data_id : summary_->source_data_id;
+        return true;
+    }
     directory_id_ = DataIdOfDirectory(summary_->data_dir);
     const std::set<uint32_t> taken = RegisteredDataIds();
     if (options_.data_id != 0) {
@@ -223,6 +242,12 @@ bool Writer::Run(const std::string& dir) {
     if (platform::FileExists(summary_->data_dir + "CNTS.DBF")) {
         return Fail(dir + " already holds a data set");
     }
+    // The data set is written under a scratch name beside its directory and renamed into place
+    // when whole, so an interrupted run leaves no half data set; the rename needs a directory
+    // that is missing or empty.
+    if (!platform::ListDirectory(summary_->data_dir, "*").empty()) {
+        return Fail(dir + " holds other files; the sample goes into a new or empty directory");
+    }
     if (!Load("param.csv", &params_) || !ChooseDataId()) return false;
     std::string why;
     if (!platform::MakeDirectories(summary_->data_dir, &why)) {
@@ -232,6 +257,26 @@ bool Writer::Run(const std::string& dir) {
     const DirectoryLock writing(platform::HostPathOrEmpty(summary_->data_dir), false);
     if (!writing.Held()) return Fail("another program is writing a data set into " + dir + " at this moment");
     if (platform::FileExists(summary_->data_dir + "CNTS.DBF")) return Fail(dir + " already holds a data set");
+    write_dir_ = ScratchDirectory(summary_->data_dir);
+    Zo_PruneDir(write_dir_);  // what an interrupted run left
+    if (!platform::MakeDirectories(write_dir_, &why)) {
+        return Fail("cannot create the scratch directory beside the data set's: " + why);
+    }
+    const bool written = WriteTables();
+    if (!written) {
+        tables_.CloseAll();
+        Zo_PruneDir(write_dir_);
+        return false;
+    }
+    if (!platform::RenameFile(write_dir_, summary_->data_dir)) {
+        Zo_PruneDir(write_dir_);
+        return Fail("cannot move the data set into " + dir);
+    }
+    tables_.SetDataDir(summary_->data_dir);
+    return !options_.register_in_datactl || Register();
+}
+
+bool Writer::WriteTables() {
     const std::pair<const char*, CsvTable*> tables[] = {
         {"products.csv", &products_}, {"subprods.csv", &subprods_}, {"cnts.csv", &cnts_},
         {"bases.csv", &bases_},       {"cans.csv", &cans_},         {"mask.csv", &masks_},
@@ -242,7 +287,7 @@ bool Writer::Run(const std::string& dir) {
     CsvTable basesfrm;
     if (!Load("basesfrm.csv", &basesfrm)) return false;
 
-    tables_.SetDataDir(summary_->data_dir);
+    tables_.SetDataDir(write_dir_);
     // Every data-level table first: an open products table would move the level to the product.
     for (int spec = 0; spec < Y_N_MAX; ++spec) {
         if (AtDataLevel(static_cast<ZOSPEC>(spec)) && !tables_.Create(static_cast<ZOSPEC>(spec))) {
@@ -268,7 +313,7 @@ bool Writer::Run(const std::string& dir) {
     tables_.CloseAll();
     if (!tables_.CreateColorKeyDb()) platform::Trace("sample: the colour-key tables were not rebuilt\n");
     tables_.CloseAll();
-    return !options_.register_in_datactl || Register();
+    return true;
 }
 
 bool Writer::WriteProducts() {
@@ -278,7 +323,7 @@ bool Writer::WriteProducts() {
     for (const CsvRow& product : products_.rows) {
         const std::string id = Column(product, "ID");
         if (!tables_.Select(products, ToLong(id)) ||
-            !platform::MakeDirectories(summary_->data_dir + Column(product, "PATH"))) {
+            !platform::MakeDirectories(write_dir_ + Column(product, "PATH"))) {
             return Fail("cannot prepare the directory of product " + id);
         }
         if (!CreateAndOpen(Y_SUBPRODS) || !AppendRows(Y_SUBPRODS, subprods_, id, "")) return false;
@@ -299,7 +344,7 @@ bool Writer::WriteProducts() {
 
 bool Writer::WriteSubproduct(const CsvRow& product, const CsvRow& subproduct) {
     const std::string product_id = Column(product, "ID"), subproduct_id = Column(subproduct, "ID");
-    if (!platform::MakeDirectories(summary_->data_dir + Column(product, "PATH") + "\\" +
+    if (!platform::MakeDirectories(write_dir_ + Column(product, "PATH") + "\\" +
                                    Column(subproduct, "PATH"))) {
         return Fail("cannot create the directory of sub-product " + subproduct_id);
     }

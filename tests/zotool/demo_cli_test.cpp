@@ -58,7 +58,7 @@ TEST_F(DemoCliTest, PrintsWhatGoesIntoTheCanAndWhereTheDocumentsAre) {
 
     // The can is in the history: one table record, read back with its formula, and one record in
     // each history document.
-    EXPECT_THAT(run.out, ContainsRegex("\nhistory table: +[^\n]*history.dbf \\(1 record\\)\n"));
+    EXPECT_THAT(run.out, ContainsRegex("\nhistory table: +[^\n]*HISTORY.DBF \\(1 record\\)\n"));
     EXPECT_THAT(run.out, ContainsRegex("\nread back: +ZT [0-9]+-[0-9]+[^\n]*, formula [0-9]+,[0-9.]+"));
     const std::string local = dir_.File("root") + "/c/local/";
     ASSERT_TRUE(WellFormed(local + "HISTORY.XML"));

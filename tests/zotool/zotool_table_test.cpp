@@ -46,7 +46,7 @@ std::string Lines(int first, int step, int count) {
 }
 
 // T.DBF of 20 records (ID C5, NAME C10) with T_ID.NTX on "ID" and T_NAME.NTX on "NAME+ID",
-// written without zotool; beside them OTHER.NTX, an empty file that is no index of T.
+// written without zotool; beside them OTHER.NTX, the index of another table on a field T lacks.
 struct VerifyFixture {
     testing_support::TempDir dir;
     std::string table = dir.File("T.DBF");
@@ -62,7 +62,11 @@ struct VerifyFixture {
             !store::BuildIndexFromTable(dbf, "ID", by_id, nullptr, &error) ||
             !store::BuildIndexFromTable(dbf, "NAME+ID", dir.File("T_NAME.NTX"), nullptr, &error))
             ADD_FAILURE() << error;
-        WriteFile(dir.File("OTHER.NTX"), "");
+        testing_support::TableBuilder("CODE C4").Row({"A1"}).Write(dir.File("O.DBF"));
+        store::DbfFile other;
+        if (!other.Open(dir.File("O.DBF"), true, &error) ||
+            !store::BuildIndexFromTable(other, "CODE", dir.File("OTHER.NTX"), nullptr, &error))
+            ADD_FAILURE() << error;
     }
 
     // Outside a data set a table's indexes are those named, or those beside it when asked for.
@@ -150,8 +154,8 @@ TEST(ZotoolTableVerify, IndexWhoseKeyDoesNotFitIsRefused) {
 TEST(ZotoolTableVerify, OutsideADataSetIndexesAreNamedOrConfirmed) {
     VerifyFixture f;
     const Outcome run = f.Verify("");
-    EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_THAT(run.out, HasSubstr("0 index files, 0 wrong"));
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("0 index files, 0 wrong\nno index checked: T.DBF is in no data set"));
     EXPECT_THAT(f.Errors(), HasSubstr("T.DBF is in no data set; not checked"));
     EXPECT_THAT(f.Errors(), HasSubstr("T_ID.NTX, T_NAME.NTX"));
 }
@@ -192,7 +196,7 @@ TEST_P(ZotoolTableLoadAppend, KeepsEveryIndexOfTheTable) {
     EXPECT_THAT(verify.out, HasSubstr("ok    T_ID.NTX: 350 entries"));
     EXPECT_THAT(verify.out, HasSubstr("ok    T_NAME.NTX: 350 entries"));
     const Outcome last = Zotool("table dump " + Quoted(f.table) + " | tail -n 1");
-    EXPECT_EQ(last.out, "    350  |599|NAME 4|\n");
+    EXPECT_EQ(last.out, "    350     599    NAME 4\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ZotoolTableLoadAppend, testing::Values("", "--bulk"),

@@ -7,13 +7,16 @@
 #include "platform/file_system.h"
 #include "platform/host_path.h"
 #include "zotool/command_registry.h"
+#include "zotool/table_json.h"
 
 namespace {
 
 std::vector<std::string> stored_paths;
+bool as_json = false;
 
 int ShowPaths() {
     int status = 0;
+    std::string json;
     for (const std::string& stored : stored_paths) {
         std::string host;
         if (!platform::HostPath(stored, &host)) {
@@ -24,8 +27,14 @@ int ShowPaths() {
         const char* state = platform::IsDirectory(stored)  ? "directory"
                             : platform::FileExists(stored) ? "file"
                                                            : "missing";
-        std::printf("%s\t%s\t%s\n", stored.c_str(), host.c_str(), state);
+        if (as_json) {
+            json += std::string(json.empty() ? "" : ",") + "{\"stored\":" + zotool::JsonString(stored) +
+                    ",\"host\":" + zotool::JsonString(host) + ",\"state\":\"" + state + "\"}";
+        } else {
+            std::printf("%s\t%s\t%s\n", stored.c_str(), host.c_str(), state);
+        }
     }
+    if (as_json) std::printf("[%s]\n", json.c_str());
     return status;
 }
 
@@ -34,6 +43,9 @@ zotool::CommandRegistrar registrar("path", "Show the host path of stored paths (
                                        path.add_option("stored", stored_paths,
                                                        "stored paths, as data sets and settings hold them")
                                            ->required();
+                                       path.add_flag("--json", as_json,
+                                                     "one JSON array of {stored, host, state} (paths that "
+                                                     "cannot be mapped are left out and named on stderr)");
                                        zotool::SetAction(path, ShowPaths);
                                    });
 

@@ -81,6 +81,10 @@ zotool::CommandRegistrar registrar(
         command.add_flag("--no-register", g_no_register, "do not register the data set in DATACTL");
         zotool::SetAction(command, [] {
             g_options.register_in_datactl = !g_no_register;
+            // An unregistered sample belongs to no workstation: the table set's workstation level
+            // (which building the colour keys visits) is the sample's own directory, so nothing
+            // outside it is made.
+            if (g_no_register) setenv("LOCALDIR", StoredDirectory(g_dir).c_str(), 1);
             return WriteSample(g_dir, g_options) ? 0 : 1;
         });
     });

@@ -41,6 +41,7 @@ zotool::CommandRegistrar registrar(
             table.add_subcommand("info", "Header, fields, record count and the table's index files");
         AddFile(*info);
         AddIndexChoice(*info, "index files to describe (default: the table's own)");
+        info->add_flag("--json", options.json, "one JSON object instead of text");
         zotool::SetAction(*info, zotool::RunTableInfo);
 
         CLI::App* dump = table.add_subcommand("dump", "Records in record order or in the order of an index");
@@ -72,8 +73,9 @@ zotool::CommandRegistrar registrar(
 
         CLI::App* load = table.add_subcommand(
             "load",
-            "Append the records read from standard input (tab-separated values) to a table, creating it "
-            "when --fields is given");
+            "Append the records read from standard input (tab-separated values in field order, or --json) "
+            "to a table, creating it when --fields is given. Values are taken as `table dump` prints them "
+            "(numbers, YYYY-MM-DD dates, true/false); a value a field cannot hold loads nothing");
         AddFile(*load);
         load->add_option("--fields", options.fields,
                          "create the table with this structure, e.g. \"ID C5, QTY N10.3, BORN D, OK L\"");
@@ -82,6 +84,11 @@ zotool::CommandRegistrar registrar(
             "--index", options.indexes,
             "FILE.NTX:KEY, an index kept while loading (default when appending: the table's own)");
         load->add_flag("--indexes-beside", options.indexes_beside, kBesideHelp);
+        load->add_flag("--json", options.json,
+                       "read one JSON object per line, as `table dump --json` prints them (fields by name)");
+        load->add_flag("--skip-bad", options.skip_bad,
+                       "leave out the lines with a value the table cannot hold, naming and counting them, "
+                       "instead of loading nothing");
         load->add_flag("--bulk", options.bulk, "write in large batches, reaching the disk only at the end");
         zotool::SetAction(*load, zotool::RunTableLoad);
 

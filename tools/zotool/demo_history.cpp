@@ -45,7 +45,8 @@ bool SaveInHistory(const std::string& work_dir) {
     std::string local;
     Zo_LocalPath(local);
     const std::string shown = platform::HostPathOrEmpty(local);
-    std::printf("history table:      %shistory.dbf (%ld record%s)\n", shown.c_str(), records,
+    std::printf("history table:      %s (%ld record%s)\n",
+                platform::HostPathOrEmpty(history.GetPath() + history.GetName(0)).c_str(), records,
                 records == 1 ? "" : "s");
     std::printf("history documents:  %sHISTORY.XML, %sXMLHIST.XML\n", shown.c_str(), shown.c_str());
     std::printf("read back:          %s, formula %s\n", colour.c_str(), formula.c_str());

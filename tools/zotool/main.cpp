@@ -10,6 +10,13 @@
 
 namespace {
 
+// Exit status of every command: 0 done, 1 the command failed or found a fault, and this one when
+// the command line itself is wrong, whatever CLI11 would say, so scripts can tell the two apart.
+constexpr int kUsageError = 2;
+constexpr const char* kExitStatusHelp =
+    "Exit status: 0 when done, 1 when the command failed or found a fault, 2 when the command line is "
+    "wrong.";
+
 // The deepest subcommand named on the command line ("table" for `zotool table`, "reindex" for
 // `zotool table reindex`), or the program itself when none was.
 const CLI::App* ChosenCommand(const CLI::App& app) {
@@ -62,7 +69,7 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
     }
     std::fprintf(stderr, "Run `%s --help` for more information.\n", name.c_str());
-    return error.get_exit_code();
+    return kUsageError;
 }
 
 }  // namespace
@@ -70,6 +77,7 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error) {
 int main(int argc, char** argv) {
     CLI::App app("zotool: colour-formula data sets of a tinting point of sale", "zotool");
     app.set_version_flag("--version", "zotool " ZO_VERSION);
+    app.footer(kExitStatusHelp);
     bool trace = false;
     app.add_flag("--trace", trace, "Print the library's trace messages on stderr");
     app.require_subcommand(0, 1);
@@ -87,7 +95,8 @@ int main(int argc, char** argv) {
 
     const CLI::App* chosen = ChosenCommand(app);
     if (const zotool::Action* action = zotool::FindAction(chosen)) return (*action)();
-    // A command group without an action of its own: show what it offers.
+    // A command group without an action of its own: show what it offers (a group named alone is
+    // a command line left unfinished).
     std::fputs(chosen->help().c_str(), chosen == &app ? stdout : stderr);
-    return chosen == &app ? 0 : 1;
+    return chosen == &app ? 0 : kUsageError;
 }

@@ -9,7 +9,10 @@ namespace zotool {
 std::string ShownPath(const std::string& stored) {
     std::string host;
     if (!platform::HostPath(stored, &host)) return stored;
-    return host == stored ? host : host + " (stored as " + stored + ")";
+    // A host path that picked up a backslash (a stored directory and a file name joined) names
+    // the same file: it is shown once, with one kind of separator.
+    if (host == stored || stored.front() == '/') return host;
+    return host + " (stored as " + stored + ")";
 }
 
 std::string DatactlFile() {

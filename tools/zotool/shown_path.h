@@ -5,8 +5,9 @@
 
 namespace zotool {
 
-// "/srv/tint/" for a host path; "/home/u/.local/share/zotable/c/GDATA/ (stored as C:\GDATA\)" for
-// a stored one; the stored form alone when it maps nowhere.
+// "/srv/tint/" for a host path (with "/" alone, "/srv/tint\CNTS.DBF" too); "/home/u/.local/share/
+// zotable/c/GDATA/ (stored as C:\GDATA\)" for a stored one; the stored form alone when it maps
+// nowhere.
 std::string ShownPath(const std::string& stored);
 
 // The stored path of this workstation's DATACTL table (which need not exist).

@@ -17,6 +17,7 @@ struct TableOptions {
     bool raw = false;
     bool replace = false;
     bool bulk = false;
+    bool skip_bad = false;  // load: leave out lines that do not fit instead of stopping
 };
 
 TableOptions& TableArgs();

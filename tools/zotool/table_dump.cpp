@@ -1,5 +1,6 @@
-// `zotool table dump`: the records in record order or in the order of one index, as text or
-// one JSON object per record.
+// `zotool table dump`: the records in record order or in the order of one index, as text in
+// aligned columns under a heading of the field names, or one JSON object per record.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,43 @@ std::string_view Shown(const store::DbfField& field, std::string_view bytes, boo
     return end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
 }
 
+// Text columns: the record number, "*" for a deleted record, then each field padded to the
+// wider of its name and its length, numbers right-aligned as the field holds them. Every value
+// fits its field, so the columns line up without reading the table twice.
+constexpr int kRecnoWidth = 7;
+
+int ColumnWidth(const store::DbfField& field) {
+    return std::max(field.length, static_cast<int>(field.name.size()));
+}
+
+bool RightAligned(const store::DbfField& field) { return field.type == 'N' || field.type == 'F'; }
+
+void AppendColumn(std::string* line, std::string_view text, int width, bool right) {
+    const size_t pad =
+        text.size() < static_cast<size_t>(width) ? static_cast<size_t>(width) - text.size() : 0;
+    *line += "  ";
+    if (right) line->append(pad, ' ');
+    line->append(text);
+    if (!right) line->append(pad, ' ');
+}
+
+void EndLine(std::string* line) {
+    const size_t end = line->find_last_not_of(' ');
+    line->resize(end == std::string::npos ? 0 : end + 1);
+    *line += '\n';
+    std::fwrite(line->data(), 1, line->size(), stdout);
+}
+
+void PrintHeading(store::DbfFile& dbf) {
+    std::string line(static_cast<size_t>(kRecnoWidth) - 5, ' ');
+    line += "RECNO   ";  // and the deletion mark's column, blank
+    for (int i = 0; i < dbf.FieldCount(); ++i) {
+        const store::DbfField& field = dbf.Field(i);
+        AppendColumn(&line, field.name, ColumnWidth(field), RightAligned(field));
+    }
+    EndLine(&line);
+}
+
 void DumpRecord(store::DbfFile& dbf, store::DbfRecordView& view, const std::string& record, int32_t recno) {
     const TableOptions& options = TableArgs();
     view.Set(record.data(), recno);
@@ -28,21 +66,26 @@ void DumpRecord(store::DbfFile& dbf, store::DbfRecordView& view, const std::stri
                ",\"deleted\":" + (view.IsDeleted() ? "true" : "false") + ",\"fields\":{";
     } else {
         char head[32];
-        std::snprintf(head, sizeof head, "%7ld %c", static_cast<long>(recno), view.IsDeleted() ? '*' : ' ');
+        std::snprintf(head, sizeof head, "%*ld  %c", kRecnoWidth, static_cast<long>(recno),
+                      view.IsDeleted() ? '*' : ' ');
         line = head;
     }
     for (int i = 0; i < dbf.FieldCount(); ++i) {
         const store::DbfField& field = dbf.Field(i);
         const std::string_view bytes = view.FieldBytes(i);
         if (!options.json) {
-            line += "|" + std::string(Shown(field, bytes, options.raw));
+            AppendColumn(&line, Shown(field, bytes, options.raw), ColumnWidth(field), RightAligned(field));
             continue;
         }
         if (i > 0) line += ',';
         line += JsonString(field.name) + ":" + (options.raw ? JsonString(bytes) : JsonValue(field, bytes));
     }
-    line += options.json ? "}}\n" : "|\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    if (options.json) {
+        line += "}}\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    } else {
+        EndLine(&line);
+    }
 }
 
 // The one index to walk: given, and usable for this table.
@@ -73,6 +116,7 @@ int RunTableDump() {
     store::DbfRecordView view(dbf);
     std::string record(static_cast<size_t>(dbf.RecordLength()), ' ');
     if (options.indexes.empty()) {
+        if (!options.json) PrintHeading(dbf);
         for (int32_t r = 1; dbf.ReadRecord(r, record.data()); ++r) DumpRecord(dbf, view, record, r);
         return 0;
     }
@@ -83,6 +127,7 @@ int RunTableDump() {
         std::fprintf(stderr, "zotool table dump: %s\n", ntx.Error().c_str());
         return 1;
     }
+    if (!options.json) PrintHeading(dbf);
     for (bool on = ntx.First(); on; on = ntx.Next()) {
         int32_t recno = static_cast<int32_t>(ntx.CurrentRecno());
         if (!dbf.ReadRecord(recno, record.data())) {

@@ -129,6 +129,7 @@ bool ChooseIndexes(const std::string& host, store::DbfFile& dbf, const IndexRequ
     for (const platform::DirEntry& entry : platform::ListDirectory(dir, "*.NTX")) {
         if (entry.is_directory) continue;
         IndexFile index = InspectIndex(dir + entry.name, dbf);
+        if (index.state == IndexState::kDamaged) chosen->unreadable.push_back(index);
         if (index.state != IndexState::kUsable) continue;
         if (request.beside) {
             AddUnlessListed(std::move(index), &chosen->indexes);

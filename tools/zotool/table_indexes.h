@@ -34,6 +34,9 @@ struct ChosenIndexes {
     // Outside a data set, with none given or confirmed: the files beside the table whose key
     // fits it, which may be its indexes.
     std::vector<IndexFile> unconfirmed;
+    // Outside a data set, unless indexes are given: the .NTX files beside the table that cannot
+    // be read as an index at all (damaged, or no index), which may be its.
+    std::vector<IndexFile> unreadable;
 };
 
 // False with a reason when a given index file is refused: another table's, or not mappable.

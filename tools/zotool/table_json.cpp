@@ -3,14 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "zotool/blank_trim.h"
+
 namespace zotool {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string_view Digits(std::string_view text, size_t* at) {
     const size_t start = *at;
@@ -22,7 +18,7 @@ std::string_view Digits(std::string_view text, size_t* at) {
 // does not (".5", "-.5", "5.", leading zeros): they are rewritten digit by digit, never
 // through a double, so nineteen-digit values keep every digit.
 std::string JsonNumber(std::string_view text, int decimals) {
-    text = Trimmed(text);
+    text = TrimmedBlanks(text);
     size_t at = 0;
     const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;

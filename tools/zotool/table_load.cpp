@@ -1,5 +1,6 @@
 // `zotool table load`: appends records read from standard input to a table, creating it first
-// when asked, and keeps its indexes up to date record by record.
+// when asked, and keeps its indexes up to date record by record. The whole input is checked
+// first: a value the table cannot hold stops the load before anything is written.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include "store/ntx/ntx_file.h"
 #include "store/wdbase.h"
 #include "tables/catalogue.h"
+#include "zotool/index_agreement.h"
+#include "zotool/load_input.h"
+#include "zotool/load_value.h"
 #include "zotool/table_binding.h"
 #include "zotool/table_commands.h"
 #include "zotool/table_indexes.h"
@@ -52,7 +56,8 @@ struct LoadIndex {
 
 // --index FILE.NTX:KEY. An existing file must have that key: the store would otherwise keep
 // adding entries of one key to a tree ordered by another whenever both keys have one size.
-// In a data set, an index the catalogue gives to another table is refused.
+// In a data set, an index the catalogue gives to another table is refused; one it does not
+// give to this table must agree with it.
 bool GivenLoadIndexes(const std::string& host, bool create, std::vector<LoadIndex>* indexes) {
     const int32_t table = DataSetTable(host);
     for (const std::string& spec : TableArgs().indexes) {
@@ -69,10 +74,16 @@ bool GivenLoadIndexes(const std::string& host, bool create, std::vector<LoadInde
             return false;
         }
         std::string key = spec.substr(colon + 1);
+        const std::string index_host = platform::HostPathOrEmpty(file);
         store::NtxFile ntx;
-        if (!create && ntx.Open(platform::HostPathOrEmpty(file), true) && ntx.Expression() != key) {
+        if (!create && ntx.Open(index_host, true) && ntx.Expression() != key) {
             std::fprintf(stderr, "zotool table load: %s has the key \"%s\", not \"%s\"\n", file.c_str(),
                          ntx.Expression().c_str(), key.c_str());
+            return false;
+        }
+        const std::string foreign = table >= 0 && owner == table ? "" : ForeignIndexReason(host, index_host);
+        if (!foreign.empty()) {
+            std::fprintf(stderr, "zotool table load: %s %s\n", file.c_str(), foreign.c_str());
             return false;
         }
         indexes->push_back({Stem(file), key});
@@ -100,6 +111,12 @@ bool OwnLoadIndexes(const std::string& host, std::vector<LoadIndex>* indexes) {
         return false;
     }
     for (const IndexFile& index : chosen.indexes) {
+        const bool checked = chosen.data_set_table < 0 && index.state == IndexState::kUsable;
+        const std::string foreign = checked ? ForeignIndexReason(host, index.path) : "";
+        if (!foreign.empty()) {
+            std::fprintf(stderr, "zotool table load: %s %s\n", index.path.c_str(), foreign.c_str());
+            return false;
+        }
         if (index.state == IndexState::kUsable) {
             indexes->push_back({Stem(index.path), index.Key()});
         } else {
@@ -110,29 +127,41 @@ bool OwnLoadIndexes(const std::string& host, std::vector<LoadIndex>* indexes) {
     return true;
 }
 
-// Appends one record per tab-separated line (values in field order; "*" and a tab in front
-// marks the record deleted). False when the store refuses a record.
-bool AppendLines(Wdbase& db, long* count) {
-    char* line = nullptr;
-    size_t capacity = 0;
-    bool ok = true;
-    while (ok && ::getline(&line, &capacity, stdin) != -1) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        bool deleted = text.compare(0, 2, "*\t") == 0;
-        size_t at = deleted ? 2 : 0;
-        ok = db.AppendBlank() != 0;
-        for (int field = 1; ok && field <= db.FieldCount() && at <= text.size(); ++field) {
-            size_t end = text.find('\t', at);
-            if (end == std::string::npos) end = text.size();
-            ok = db.WriteString(field, text.substr(at, end - at).c_str()) != 0;
-            at = end + 1;
+// The fields the input is checked against: those of --fields for a new table, else the table's.
+bool TableFields(const std::string& host, const std::vector<WDBASE_FIELD>& created,
+                 std::vector<store::DbfField>* fields) {
+    if (!created.empty()) {
+        for (const WDBASE_FIELD& field : created) {
+            if (field.name[0] != '\0')
+                fields->push_back({field.name, field.type, field.length, field.decimals, 0});
         }
-        if (ok && deleted) ok = db.Delete() != 0;
-        if (ok) ++*count;
+        return true;
     }
-    std::free(line);
-    return ok;
+    store::DbfFile dbf;
+    std::string error;
+    if (!dbf.Open(host, true, &error)) {
+        std::fprintf(stderr, "zotool table load: %s\n", error.c_str());
+        return false;
+    }
+    for (int i = 0; i < dbf.FieldCount(); ++i) fields->push_back(dbf.Field(i));
+    return true;
+}
+
+// Appends the checked records. False when the store refuses one.
+bool AppendRecords(Wdbase& db, const LoadInput& input, const std::vector<store::DbfField>& fields,
+                   long* count) {
+    return input.ForEach([&](const std::string& record) {
+        if (db.AppendBlank() == 0) return false;
+        size_t offset = 1;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const std::string bytes = record.substr(offset, static_cast<size_t>(fields[i].length));
+            if (db.WriteString(static_cast<int>(i) + 1, bytes.c_str()) == 0) return false;
+            offset += bytes.size();
+        }
+        if (record[0] == '*' && db.Delete() == 0) return false;
+        ++*count;
+        return true;
+    });
 }
 
 }  // namespace
@@ -167,6 +196,14 @@ int RunTableLoad() {
     bool listed = options.indexes.empty() && !create ? OwnLoadIndexes(host, &indexes)
                                                      : GivenLoadIndexes(host, create, &indexes);
     if (!listed) return 1;
+    const bool in_data_set = DataSetTable(host) >= 0;
+    std::vector<store::DbfField> table_fields;
+    LoadInput input;
+    if (!TableFields(host, fields, &table_fields) ||
+        !input.Read(stdin, table_fields,
+                    {options.json, options.skip_bad, in_data_set ? InDataSetIdForm : nullptr})) {
+        return 1;
+    }
     std::vector<std::string> names, keys;
     for (const LoadIndex& index : indexes) {
         names.push_back(index.name);
@@ -181,7 +218,7 @@ int RunTableLoad() {
     std::optional<store::BulkMode> bulk;
     if (options.bulk) bulk.emplace();
     long count = 0;
-    bool appended = AppendLines(db, &count);
+    bool appended = AppendRecords(db, input, table_fields, &count);
     bulk.reset();
     bool stored = db.Flush() != 0;
     stored = db.Close() != 0 && stored;
@@ -192,10 +229,12 @@ int RunTableLoad() {
     if (!stored)
         std::fprintf(stderr, "zotool table load: %s: writing to disk failed\n", options.file.c_str());
     if (!appended || !stored) return 1;
+    const std::string skipped =
+        input.Skipped() > 0 ? ", skipped " + std::to_string(input.Skipped()) + " lines that do not fit" : "";
     if (create) {
-        std::printf("created %s with %ld records\n", options.file.c_str(), count);
+        std::printf("created %s with %ld records%s\n", options.file.c_str(), count, skipped.c_str());
     } else {
-        std::printf("appended %ld records to %s\n", count, options.file.c_str());
+        std::printf("appended %ld records to %s%s\n", count, options.file.c_str(), skipped.c_str());
     }
     return 0;
 }

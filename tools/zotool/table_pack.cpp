@@ -4,6 +4,7 @@
 
 #include "store/dbf/dbf_file.h"
 #include "store/wdbase.h"
+#include "zotool/index_agreement.h"
 #include "zotool/table_binding.h"
 #include "zotool/table_commands.h"
 #include "zotool/table_indexes.h"
@@ -40,6 +41,10 @@ bool PackedIndexes(const std::string& host, store::DbfFile& dbf, std::vector<std
             return Refuse(index.path + ": " + index.problem +
                           " (rebuild it with reindex first, or remove it)");
         }
+        // Rebuilding an index nothing names as the table's would destroy it if it is another's.
+        const bool named = chosen.data_set_table >= 0 && !index.catalogue_key.empty();
+        const std::string foreign = named ? "" : ForeignIndexReason(host, index.path);
+        if (!foreign.empty()) return Refuse(index.path + " " + foreign);
         if (Directory(index.path) != Directory(host))
             return Refuse(index.path + " must lie beside the table");
         names->push_back(Stem(index.path));

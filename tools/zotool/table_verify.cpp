@@ -1,5 +1,6 @@
 // `zotool table verify`: every index of the table holds exactly one entry per record, in key
-// order, and the table holds every record its header counts. Exit 1 when not.
+// order, and the table holds every record its header counts. Exit 1 when not, and when outside
+// a data set no index was checked or a file beside the table cannot be read as an index.
 #include <cstdio>
 
 #include "store/dbf/dbf_file.h"
@@ -54,8 +55,23 @@ int RunTableVerify() {
             ++wrong;
         }
     }
-    std::printf("%zu index files, %d wrong\n", chosen.indexes.size(), wrong);
-    return wrong == 0 && !records_missing ? 0 : 1;
+    for (const IndexFile& index : chosen.unreadable) {
+        std::printf("WRONG %s: cannot be read as an index: %s\n", BaseName(index.path).c_str(),
+                    index.problem.c_str());
+        std::fprintf(stderr, "zotool table verify: %s: cannot be read as an index: %s\n", index.path.c_str(),
+                     index.problem.c_str());
+        ++wrong;
+    }
+    const size_t checked = chosen.indexes.size() + chosen.unreadable.size();
+    std::printf("%zu index files, %d wrong\n", checked, wrong);
+    // Outside a data set nothing says which files are the table's indexes: a check of none is
+    // no check, and must not pass for one.
+    const bool nothing_checked = chosen.indexes.empty() && chosen.data_set_table < 0;
+    if (nothing_checked) {
+        std::printf("no index checked: %s is in no data set and no index file was named or confirmed\n",
+                    BaseName(host).c_str());
+    }
+    return wrong == 0 && !records_missing && !nothing_checked ? 0 : 1;
 }
 
 }  // namespace zotool
