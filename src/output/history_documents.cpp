@@ -14,11 +14,8 @@ const char kAppend[] = "hformula_HistoryAppend";
 template <typename WriteRecord>
 void AppendTo(zo_XmlFileType type, Zo_ShopData* shop, WriteRecord write) {
     Zo_XmlFile document(type, shop);
-    if (!SetAsideUnfitHistoryDocument(document)) {
-        platform::Trace("\n%s: the record is not added to %s.", kAppend, document.GetFileName().c_str());
-        return;
-    }
-    std::FILE* file = document.GetFileHandle();
+    // A document that is not fit and cannot be set aside cannot be opened for the record either.
+    std::FILE* file = SetAsideUnfitHistoryDocument(document) ? document.GetFileHandle() : nullptr;
     if (file == nullptr) {
         platform::Trace("\n%s ERROR in hformula_HistoryAddAndFillRecord. Invalid db", kAppend);
         return;

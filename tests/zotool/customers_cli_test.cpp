@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/dataset_builder.h"
@@ -15,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 using zotool_test::Outcome;
 using zotool_test::Zotool;
 
@@ -53,19 +55,37 @@ TEST_F(ZotoolCustomers, AddPrintsTheNewIdAndListShowsAnAlignedTable) {
               "    2  Bianchi-Ferrari  Anna        Torino          anna@example.com\n");
 }
 
-TEST_F(ZotoolCustomers, JsonHoldsEveryFieldEscaped) {
-    // The tab and the byte 0xF6 (ö in code page 1252) come from printf: the shell is sh.
-    ASSERT_EQ(
-        Zotool("customers add --surname 'O\"Brien' --firstname 'A\\B' --address \"$(printf 'tab\\there')\" "
-               "--city \"$(printf 'K\\366ln')\"")
-            .status,
-        0);
-    const Outcome run = Zotool("customers list --json");
+// Text is typed and shown in UTF-8 and stored in the workstation's code page (1252 here): "Zoë" is
+// stored as the three bytes Zo\xEB and shown back as typed, in aligned columns; control characters
+// are shown escaped, in the table and in the JSON. The bytes come from printf: the shell is sh.
+TEST_F(ZotoolCustomers, TextIsTypedAndShownInUtf8AndStoredInTheCodePage) {
+    ASSERT_EQ(Zotool("customers add --surname 'O\"Brien' --firstname \"$(printf 'Zo\303\253')\" "
+                     "--address \"$(printf 'tab\there')\" --city \"$(printf 'K\303\266ln')\"")
+                  .status,
+              0);
+    std::ifstream table(ws_.root() + "/c/wuser/CUSTOMER.DBF", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(table), {}};
+    EXPECT_NE(bytes.find("Zo\xEB "), std::string::npos) << "one byte for the e with diaeresis";
+    EXPECT_NE(bytes.find("K\xF6ln "), std::string::npos);
+
+    Outcome run = Zotool("customers list --json");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out,
-              "[\n{\"id\": 1, \"surname\": \"O\\\"Brien\", \"firstname\": \"A\\\\B\", \"address\": "
-              "\"tab\\u0009here\", "
-              "\"zipcode\": \"\", \"city\": \"K\\u00f6ln\", \"email\": \"\", \"phone\": \"\"}\n]\n");
+              "[\n{\"id\": 1, \"surname\": \"O\\\"Brien\", \"firstname\": \"Zo\xC3\xAB\", \"address\": "
+              "\"tab\\u0009here\", \"zipcode\": \"\", \"city\": \"K\xC3\xB6ln\", \"email\": \"\", "
+              "\"phone\": \"\"}\n]\n");
+    run = Zotool("customers list");
+    EXPECT_EQ(run.out,
+              "   ID  SURNAME  FIRST NAME  CITY  PHONE  E-MAIL\n"
+              "    1  O\"Brien  Zo\xC3\xAB         K\xC3\xB6ln\n");
+
+    // Bytes that are no UTF-8, and a character code page 1252 lacks, are refused, not stored.
+    for (const char* typed : {"$(printf 'K\366ln')", "$(printf '\320\226')"}) {
+        run = Zotool(std::string("customers add --surname Verdi --firstname \"") + typed + "\"");
+        EXPECT_GT(run.status, 1) << typed;
+        EXPECT_THAT(run.out, HasSubstr("holds a character the customer table cannot store")) << typed;
+    }
+    EXPECT_THAT(Zotool("customers list --json").out, Not(HasSubstr("Verdi")));
 }
 
 TEST_F(ZotoolCustomers, RefusedCommandLinesAddNothing) {

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "output/xml_lint.h"
@@ -75,6 +79,29 @@ TEST_F(DemoCliTest, VerboseAlsoShowsTheFormulaTextAndARunAgainStartsANewDocument
     // The sample's first colour is 3,1.287,12,0.737,1,0.494 for 1 l, here resized to the 10 l can.
     EXPECT_THAT(run.out, HasSubstr("\n  formula text 3,12.87,12,7.37,1,4.94 (for 10000 ml)\n"));
     EXPECT_EQ(XPath(dir_.File("FRM_TO_DISP.XML"), "count(/FRM_TO_DISP/FORMULA)"), "1");
+}
+
+// Two demos at once on one workstation, each in a work directory of its own: both write and
+// register their sample (under two data ids), both tint and save their can, and the history holds
+// both cans.
+TEST_F(DemoCliTest, TwoDemosAtOnceOnOneWorkstationBothSucceed) {
+    const std::string root = dir_.File("root");
+    std::string command;
+    for (const char* work : {"one", "two"}) {
+        command += "ZO_DEMO_DIR='" + dir_.File(work) + "' ZO_ROOT='" + root + "' '" + zotool_test::Program() +
+                   "' demo > '" + dir_.File(work) + ".out' 2>&1 & ";
+    }
+    ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+    for (const char* work : {"one", "two"}) {
+        std::ifstream out(dir_.File(work) + ".out");
+        const std::string text{std::istreambuf_iterator<char>(out), {}};
+        EXPECT_THAT(text, HasSubstr("\ndemo done\n")) << work << "\n" << text;
+    }
+    const std::string local = root + "/c/local/";
+    ASSERT_TRUE(WellFormed(local + "XMLHIST.XML"));
+    EXPECT_EQ(XPath(local + "XMLHIST.XML", "count(/HISTORY/FORMULA)"), "2");
+    const Outcome history = Zotool("history list --json", "ZO_ROOT='" + root + "'");
+    EXPECT_EQ(std::count(history.out.begin(), history.out.end(), '\n'), 4) << history.out;
 }
 
 }  // namespace

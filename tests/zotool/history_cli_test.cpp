@@ -83,26 +83,35 @@ TEST_F(HistoryCliTest, ListsEveryDispensingInAlignedColumns) {
     EXPECT_EQ(lines[0].find("FORMULA"), lines[1].find("1,2.5,3,1.25"));
 }
 
-TEST_F(HistoryCliTest, TheLastRecordsAsJsonLines) {
+TEST_F(HistoryCliTest, TheLastRecordsAsAJsonArray) {
     WriteHistory();
     const Outcome run = Zotool("history list --last 2 --json");
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 2u) << run.out;
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0], "[");
     EXPECT_EQ(
-        lines[0],
+        lines[1],
         "{\"date\":\"2024-03-16\",\"time\":\"10:15:30\",\"product\":1,\"subproduct\":2,\"colour_id\":0,"
         "\"colour\":\"MY GREEN\",\"base\":2,\"can\":\"my tin\",\"formula\":\"4,12\",\"quantity\":2500.000,"
-        "\"purge\":false}");
-    EXPECT_THAT(lines[1], HasSubstr("\"purge\":true"));
+        "\"purge\":false},");
+    EXPECT_THAT(lines[2], HasSubstr("\"purge\":true}"));
+    EXPECT_EQ(lines[3], "]");
     EXPECT_EQ(Lines(Zotool("history list --last 9").out).size(), 4u) << "more than there are: all of them";
-    EXPECT_NE(Zotool("history list --last 0").status, 0);
+    for (const char* count : {"0", "-1", "x"}) {
+        const Outcome refused = Zotool(std::string("history list --last ") + count);
+        EXPECT_NE(refused.status, 0) << count;
+        EXPECT_THAT(refused.out, HasSubstr("a number of records, 1 or more")) << count;
+    }
 }
 
 TEST_F(HistoryCliTest, AWorkstationWithoutHistoryIsLeftAsItWas) {
     const Outcome run = Zotool("history list");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_THAT(run.out, HasSubstr("No history: no HISTORY.DBF in"));
+    const Outcome json = Zotool("history list --json");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out, "[]\n") << "no records, and nothing else on the output";
     EXPECT_FALSE(std::filesystem::exists(ws_.Host("C:\\LOCAL\\")));
     EXPECT_NE(Zotool("history").status, 0) << "a subcommand is needed";
 }

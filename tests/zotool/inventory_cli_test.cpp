@@ -55,6 +55,9 @@ TEST_F(InventoryCliTest, ADirectoryWithoutAnInventoryIsLeftAsItWas) {
     const Outcome run = Zotool("inventory list");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_THAT(run.out, HasSubstr("No inventory: no FRMINV.DBF in"));
+    const Outcome json = Zotool("inventory list --json");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out, "[]\n") << "no formulas, and nothing else on the output";
     EXPECT_FALSE(std::filesystem::exists(LocalFile("FRMINV.DBF")));
     EXPECT_NE(Zotool("inventory").status, 0) << "a subcommand is needed";
 }

@@ -3,5 +3,6 @@
 #include <string>
 #include <vector>
 
-// The first row is the heading. No line ends in blanks, even when its last columns are empty.
+// The first row is the heading; texts are UTF-8, measured in characters. No line ends in blanks,
+// even when its last columns are empty.
 void PrintAlignedTable(const std::vector<std::vector<std::string>>& lines);

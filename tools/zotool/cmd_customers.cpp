@@ -1,15 +1,18 @@
 // `zotool customers list [--json]` and `zotool customers add`: the shop's customer register.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "customers/customer_table.h"
 #include "customers/zo_Customers.h"
 #include "platform/file_system.h"
+#include "zotool/aligned_table.h"
 #include "zotool/command_registry.h"
+#include "zotool/json_list.h"
 #include "zotool/shown_path.h"
-#include "zotool/table_json.h"
+#include "zotool/terminal_text.h"
 
 namespace {
 
@@ -28,44 +31,32 @@ const Column kColumns[] = {
     {"E-MAIL", &zo_CustomerData::m_sEmail},
 };
 
+// The id right-aligned in five columns, as the register stores it.
+std::string IdColumn(const std::string& id) {
+    return std::string(5 - std::min<size_t>(5, id.size()), ' ') + id;
+}
+
 void PrintTable(const std::vector<zo_CustomerData>& list) {
-    std::vector<size_t> widths;
-    for (const Column& column : kColumns) {
-        size_t width = std::string(column.title).size();
-        for (const zo_CustomerData& c : list) width = std::max(width, (c.*column.text).size());
-        widths.push_back(width);
-    }
-    auto print_row = [&widths](const std::string& id, const std::vector<std::string>& texts) {
-        std::string line = std::string(5 - std::min<size_t>(5, id.size()), ' ') + id;
-        for (size_t i = 0; i < texts.size(); ++i)
-            line += "  " + texts[i] + std::string(widths[i] - texts[i].size(), ' ');
-        line.erase(line.find_last_not_of(' ') + 1);
-        std::printf("%s\n", line.c_str());
-    };
-    std::vector<std::string> titles;
-    for (const Column& column : kColumns) titles.push_back(column.title);
-    print_row("ID", titles);
+    std::vector<std::vector<std::string>> lines = {{IdColumn("ID")}};
+    for (const Column& column : kColumns) lines[0].push_back(column.title);
     for (const zo_CustomerData& c : list) {
-        std::vector<std::string> texts;
-        for (const Column& column : kColumns) texts.push_back(c.*column.text);
-        print_row(std::to_string(c.m_lId), texts);
+        std::vector<std::string>& line = lines.emplace_back(1, IdColumn(std::to_string(c.m_lId)));
+        for (const Column& column : kColumns) line.push_back(zotool::ShownText(c.*column.text));
     }
+    PrintAlignedTable(lines);
 }
 
 void PrintJson(const std::vector<zo_CustomerData>& list) {
-    std::printf("[");
-    for (size_t i = 0; i < list.size(); ++i) {
-        const zo_CustomerData& c = list[i];
-        std::printf(
-            "%s\n{\"id\": %ld, \"surname\": %s, \"firstname\": %s, \"address\": %s, \"zipcode\": %s, "
-            "\"city\": %s, "
-            "\"email\": %s, \"phone\": %s}",
-            i == 0 ? "" : ",", static_cast<long>(c.m_lId), zotool::JsonString(c.m_sSurname).c_str(),
-            zotool::JsonString(c.m_sFirstname).c_str(), zotool::JsonString(c.m_sAddress).c_str(),
-            zotool::JsonString(c.m_sZipCode).c_str(), zotool::JsonString(c.m_sCity).c_str(),
-            zotool::JsonString(c.m_sEmail).c_str(), zotool::JsonString(c.m_sPhone).c_str());
+    std::vector<std::string> objects;
+    for (const zo_CustomerData& c : list) {
+        objects.push_back(
+            "{\"id\": " + std::to_string(c.m_lId) + ", \"surname\": " + zotool::JsonText(c.m_sSurname) +
+            ", \"firstname\": " + zotool::JsonText(c.m_sFirstname) + ", \"address\": " +
+            zotool::JsonText(c.m_sAddress) + ", \"zipcode\": " + zotool::JsonText(c.m_sZipCode) +
+            ", \"city\": " + zotool::JsonText(c.m_sCity) + ", \"email\": " + zotool::JsonText(c.m_sEmail) +
+            ", \"phone\": " + zotool::JsonText(c.m_sPhone) + "}");
     }
-    std::printf("%s]\n", list.empty() ? "" : "\n");
+    PrintJsonList(objects);
 }
 
 // Only reads: a workstation without a register is left as it was found.
@@ -92,6 +83,12 @@ int RunList() {
 
 int RunAdd() {
     zo_CustomerDataManager customers;
+    const std::string missing = customers.MissingField();
+    if (!missing.empty()) {
+        std::fprintf(stderr, "zotool customers add: %s has no field %s; no customer added\n",
+                     zotool::ShownPath(CustomerTableFile()).c_str(), missing.c_str());
+        return 1;
+    }
     if (!customers.IsOpen() || customers.AddNewCustomer(added) != 0) {
         std::fprintf(stderr, "zotool customers add: cannot add the customer to %s (--trace shows why)\n",
                      zotool::ShownPath(CustomerTableFile()).c_str());
@@ -101,12 +98,18 @@ int RunAdd() {
     return 0;
 }
 
-// A text longer than its field would be cut without a word.
-CLI::Validator FitsField(const char* field) {
+// The text typed (UTF-8) becomes the text stored, in the register's code page; refused when the
+// code page lacks one of its characters, or when it is longer than its field (it would be cut
+// without a word).
+CLI::Validator StoredInField(const char* field) {
     const size_t width = static_cast<size_t>(CustomerFieldLength(field));
     return CLI::Validator(
         [width](std::string& text) {
-            return text.size() <= width ? std::string() : "at most " + std::to_string(width) + " characters";
+            const std::optional<std::string> stored = zotool::StoredFromTyped(text);
+            if (!stored) return std::string("holds a character the customer table cannot store");
+            if (stored->size() > width) return "at most " + std::to_string(width) + " characters";
+            text = *stored;
+            return std::string();
         },
         "TEXT", "fits its field");
 }
@@ -128,15 +131,17 @@ zotool::CommandRegistrar registrar("customers", "List or add the shop's customer
     CLI::App* add = customers.add_subcommand("add", "Register a customer; prints its new id");
     add->add_option("--surname", added.m_sSurname, "surname")
         ->required()
-        ->check(NotBlank() & FitsField("SURNAME"));
+        ->check(NotBlank())
+        ->transform(StoredInField("SURNAME"));
     add->add_option("--firstname", added.m_sFirstname, "first name")
         ->required()
-        ->check(NotBlank() & FitsField("FIRSTNAME"));
-    add->add_option("--address", added.m_sAddress, "street address")->check(FitsField("ADDRESS"));
-    add->add_option("--zip", added.m_sZipCode, "zip code")->check(FitsField("ZIPCODE"));
-    add->add_option("--city", added.m_sCity, "city")->check(FitsField("CITY"));
-    add->add_option("--email", added.m_sEmail, "e-mail address")->check(FitsField("EMAIL"));
-    add->add_option("--phone", added.m_sPhone, "phone number")->check(FitsField("PHONE"));
+        ->check(NotBlank())
+        ->transform(StoredInField("FIRSTNAME"));
+    add->add_option("--address", added.m_sAddress, "street address")->transform(StoredInField("ADDRESS"));
+    add->add_option("--zip", added.m_sZipCode, "zip code")->transform(StoredInField("ZIPCODE"));
+    add->add_option("--city", added.m_sCity, "city")->transform(StoredInField("CITY"));
+    add->add_option("--email", added.m_sEmail, "e-mail address")->transform(StoredInField("EMAIL"));
+    add->add_option("--phone", added.m_sPhone, "phone number")->transform(StoredInField("PHONE"));
     zotool::SetAction(*add, RunAdd);
 });
 

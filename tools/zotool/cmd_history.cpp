@@ -1,5 +1,5 @@
 // `zotool history list`: the jobs dispensed on this workstation, from the history table of its
-// local directory, as an aligned table or as JSON lines. It only reads: a workstation without a
+// local directory, as an aligned table or as a JSON array. It only reads: a workstation without a
 // history is left as it was (no table, no index file is made).
 #include <cstdio>
 #include <string>
@@ -10,8 +10,9 @@
 #include "store/wdbase.h"
 #include "zotool/aligned_table.h"
 #include "zotool/command_registry.h"
+#include "zotool/json_list.h"
 #include "zotool/shown_path.h"
-#include "zotool/table_json.h"
+#include "zotool/terminal_text.h"
 
 namespace {
 
@@ -62,24 +63,28 @@ Dispensed ReadDispensed(const Wdbase& db) {
 std::string JsonNumber(const std::string& digits) { return digits.empty() ? "null" : digits; }
 
 void PrintJson(const std::vector<Dispensed>& rows) {
+    using zotool::JsonText;
+    std::vector<std::string> objects;
     for (const Dispensed& d : rows) {
-        std::printf(
-            "{\"date\":%s,\"time\":%s,\"product\":%s,\"subproduct\":%s,\"colour_id\":%s,\"colour\":%s,"
-            "\"base\":%s,\"can\":%s,\"formula\":%s,\"quantity\":%s,\"purge\":%s}\n",
-            zotool::JsonString(d.date).c_str(), zotool::JsonString(d.time).c_str(),
-            JsonNumber(d.product).c_str(), JsonNumber(d.subproduct).c_str(), JsonNumber(d.colourId).c_str(),
-            zotool::JsonString(d.colour).c_str(), JsonNumber(d.base).c_str(),
-            zotool::JsonString(d.can).c_str(), zotool::JsonString(d.formula).c_str(),
-            JsonNumber(d.quantity).c_str(), d.purge ? "true" : "false");
+        objects.push_back("{\"date\":" + JsonText(d.date) + ",\"time\":" + JsonText(d.time) +
+                          ",\"product\":" + JsonNumber(d.product) +
+                          ",\"subproduct\":" + JsonNumber(d.subproduct) +
+                          ",\"colour_id\":" + JsonNumber(d.colourId) + ",\"colour\":" + JsonText(d.colour) +
+                          ",\"base\":" + JsonNumber(d.base) + ",\"can\":" + JsonText(d.can) +
+                          ",\"formula\":" + JsonText(d.formula) + ",\"quantity\":" + JsonNumber(d.quantity) +
+                          ",\"purge\":" + (d.purge ? "true" : "false") + "}");
     }
+    PrintJsonList(objects);
 }
 
 void PrintTable(const std::vector<Dispensed>& rows) {
     std::vector<std::vector<std::string>> lines = {
         {"DATE", "TIME", "PRD", "SPD", "CLR", "COLOUR", "BASE", "CAN", "QUANTITY", "FORMULA"}};
     for (const Dispensed& d : rows) {
-        lines.push_back({d.date, d.time, d.product, d.subproduct, d.colourId, d.colour, d.base, d.can,
-                         d.quantity, d.purge ? d.formula + " (purge)" : d.formula});
+        const std::string formula = zotool::ShownText(d.formula);
+        lines.push_back({d.date, d.time, d.product, d.subproduct, d.colourId, zotool::ShownText(d.colour),
+                         d.base, zotool::ShownText(d.can), d.quantity,
+                         d.purge ? formula + " (purge)" : formula});
     }
     PrintAlignedTable(lines);
 }
@@ -90,7 +95,11 @@ int RunList() {
     // The table alone: its index files are neither needed nor built here.
     if (!db.SetFiles(dir.c_str(), "history", 0, nullptr, nullptr)) return 1;
     if (!db.Access(0)) {
-        std::printf("No history: no HISTORY.DBF in %s yet.\n", zotool::ShownPath(dir).c_str());
+        if (options.json) {
+            PrintJsonList({});
+        } else {
+            std::printf("No history: no HISTORY.DBF in %s yet.\n", zotool::ShownPath(dir).c_str());
+        }
         return 0;
     }
     if (!db.Open()) {
@@ -113,11 +122,23 @@ int RunList() {
     return 0;
 }
 
+// A count of records to show: none would show nothing, which no one asks for.
+CLI::Validator AtLeastOne() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return text.find_first_not_of("0123456789") == std::string::npos &&
+                           text.find_first_not_of('0') != std::string::npos
+                       ? std::string()
+                       : "a number of records, 1 or more";
+        },
+        "N", "1 or more");
+}
+
 zotool::CommandRegistrar registrar(
     "history", "Show the jobs dispensed on this workstation", [](CLI::App& history) {
         CLI::App* list = history.add_subcommand("list", "List the history table of the local directory");
-        list->add_option("--last", options.last, "only the last N records")->check(CLI::PositiveNumber);
-        list->add_flag("--json", options.json, "one JSON object per record");
+        list->add_option("--last", options.last, "only the last N records")->check(AtLeastOne());
+        list->add_flag("--json", options.json, "a JSON array of the records, one per line");
         zotool::SetAction(*list, RunList);
         history.require_subcommand(1);
     });

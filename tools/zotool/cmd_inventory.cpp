@@ -12,8 +12,9 @@
 #include "zotool/aligned_table.h"
 #include "zotool/command_registry.h"
 #include "zotool/given_directory.h"
+#include "zotool/json_list.h"
 #include "zotool/shown_path.h"
-#include "zotool/table_json.h"
+#include "zotool/terminal_text.h"
 
 namespace {
 
@@ -112,35 +113,38 @@ std::vector<Stored> ReadFormulas(Wdbase& db, std::map<std::string, std::vector<B
 std::string JsonNumber(const std::string& digits) { return digits.empty() ? "null" : digits; }
 
 void PrintJson(const std::vector<Stored>& formulas) {
-    using zotool::JsonString;
+    using zotool::JsonText;
+    std::vector<std::string> objects;
     for (const Stored& f : formulas) {
         std::string batches;
         for (const Batch& b : f.batches) {
             if (!batches.empty()) batches += ",";
             batches += "{\"id\":" + JsonNumber(b.id) + ",\"index\":" + JsonNumber(b.index) +
-                       ",\"name\":" + JsonString(b.name) + ",\"quantity\":" + JsonNumber(b.quantity) +
+                       ",\"name\":" + JsonText(b.name) + ",\"quantity\":" + JsonNumber(b.quantity) +
                        ",\"weight\":" + (b.weight ? "true" : "false") +
-                       ",\"location\":" + JsonString(b.location) + ",\"quality\":" + JsonString(b.quality) +
-                       ",\"comment\":" + JsonString(b.comment) + ",\"produced\":" + JsonString(b.produced) +
-                       ",\"expires\":" + JsonString(b.expires) + "}";
+                       ",\"location\":" + JsonText(b.location) + ",\"quality\":" + JsonText(b.quality) +
+                       ",\"comment\":" + JsonText(b.comment) + ",\"produced\":" + JsonText(b.produced) +
+                       ",\"expires\":" + JsonText(b.expires) + "}";
         }
-        std::printf(
-            "{\"id\":%s,\"colour\":%s,\"base\":%s,\"can\":%s,\"quantity\":%s,\"formula\":%s,\"batches\":[%s]}"
-            "\n",
-            JsonNumber(f.id).c_str(), JsonString(f.keys).c_str(), JsonNumber(f.base).c_str(),
-            JsonString(f.can).c_str(), JsonNumber(f.quantity).c_str(), JsonString(f.formula).c_str(),
-            batches.c_str());
+        objects.push_back("{\"id\":" + JsonNumber(f.id) + ",\"colour\":" + JsonText(f.keys) +
+                          ",\"base\":" + JsonNumber(f.base) + ",\"can\":" + JsonText(f.can) +
+                          ",\"quantity\":" + JsonNumber(f.quantity) + ",\"formula\":" + JsonText(f.formula) +
+                          ",\"batches\":[" + batches + "]}");
     }
+    PrintJsonList(objects);
 }
 
 void PrintTable(const std::vector<Stored>& formulas) {
     std::vector<std::vector<std::string>> lines = {
         {"FRM", "COLOUR", "BASE", "CAN", "BATCH", "NAME", "QUANTITY", "LOCATION", "QUALITY", "EXPIRES"}};
     for (const Stored& f : formulas) {
-        if (f.batches.empty()) lines.push_back({f.id, f.keys, f.base, f.can, "-", "", "", "", "", ""});
+        using zotool::ShownText;
+        const std::string keys = ShownText(f.keys), can = ShownText(f.can);
+        if (f.batches.empty()) lines.push_back({f.id, keys, f.base, can, "-", "", "", "", "", ""});
         for (const Batch& b : f.batches) {
-            lines.push_back({f.id, f.keys, f.base, f.can, b.index, b.name,
-                             b.quantity + (b.weight ? " g" : " ml"), b.location, b.quality, b.expires});
+            lines.push_back({f.id, keys, f.base, can, b.index, ShownText(b.name),
+                             b.quantity + (b.weight ? " g" : " ml"), ShownText(b.location),
+                             ShownText(b.quality), b.expires});
         }
     }
     PrintAlignedTable(lines);
@@ -154,7 +158,11 @@ int RunList() {
     bool missing = false;
     if (!OpenTable(formulasTable, dir, "FRMINV", &missing)) {
         if (!missing) return 1;
-        std::printf("No inventory: no FRMINV.DBF in %s.\n", zotool::ShownPath(dir).c_str());
+        if (options.json) {
+            PrintJsonList({});
+        } else {
+            std::printf("No inventory: no FRMINV.DBF in %s.\n", zotool::ShownPath(dir).c_str());
+        }
         return 0;
     }
     std::map<std::string, std::vector<Batch>> batches;
@@ -178,7 +186,8 @@ zotool::CommandRegistrar registrar(
     "inventory", "Show the leftover batches kept for reuse", [](CLI::App& inventory) {
         CLI::App* list = inventory.add_subcommand("list", "List the stored formulas and their batches");
         list->add_option("DIR", options.dir, "the inventory directory (default: the local directory)");
-        list->add_flag("--json", options.json, "one JSON object per formula, with its batches");
+        list->add_flag("--json", options.json,
+                       "a JSON array of the formulas with their batches, one per line");
         zotool::SetAction(*list, RunList);
         inventory.require_subcommand(1);
     });
