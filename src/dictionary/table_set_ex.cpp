@@ -12,6 +12,7 @@
 #include "platform/data_files.h"
 #include "platform/file_system.h"
 #include "platform/host_path.h"
+#include "registry/data_set_registration.h"
 #include "registry/locations.h"
 #include "tables/borrowed_table.h"
 
@@ -226,9 +227,13 @@ bool CZotableEx::AlignTable(CZotable& other) {
 }
 
 bool CZotableEx::CreateNewGdataId(std::string& id) {
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time(nullptr);
+    const auto clock = static_cast<uint32_t>(now == -1 ? 0 : now & 0xFFFFFFFFu);
+    // The clock alone gives two data sets made in the same second one id; the workstation's
+    // registry hands each its own. Without a registry the clock is all there is.
+    const uint32_t taken = Zo_TakeNewDataId(clock);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%010lu", static_cast<unsigned long>(now == -1 ? 0 : now & 0xFFFFFFFFu));
+    std::snprintf(buf, sizeof buf, "%010lu", static_cast<unsigned long>(taken != 0 ? taken : clock));
     id = buf;
     return true;
 }

@@ -69,7 +69,9 @@ void Zo_PruneDir(std::string dir) {
         if (entry.is_directory && !platform::DeleteFile(path)) {
             Zo_PruneDir(path);
         } else if (!entry.is_directory) {
-            platform::SetReadOnly(path, false);
+            // Clearing read-only on a link would change the file it points at, which may lie
+            // outside the tree; the link itself is removed whatever its target allows.
+            if (!platform::IsSymbolicLink(path)) platform::SetReadOnly(path, false);
             platform::DeleteFile(path);
         }
     }

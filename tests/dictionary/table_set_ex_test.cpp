@@ -109,6 +109,15 @@ TEST_F(TableSetExTest, WithoutDictionaryNothingIsCreated) {
     EXPECT_FALSE(platform::FileExists("C:\\GDATA\\NEW\\CNTS.DBF"));
 }
 
+TEST_F(TableSetExTest, DataIdsMadeInTheSameSecondDiffer) {
+    CZotableEx other;
+    std::string first, second;
+    ASSERT_TRUE(tables_.CreateNewGdataId(first));
+    ASSERT_TRUE(other.CreateNewGdataId(second));
+    EXPECT_EQ(first.size(), 10u);
+    EXPECT_NE(first, second);
+}
+
 TEST_F(TableSetExTest, SetDataDirTrimsAndDefaults) {
     struct Case {
         const char* given;

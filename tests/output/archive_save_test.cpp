@@ -34,6 +34,17 @@ class ArchiveSaveTest : public JobStoreTest {
         return hformula_SaveInArchive(&job, &tables, recordToDelete, date);
     }
 
+    // Gives the archive's first record the id `id`, through its ID index.
+    void SetFirstRecordId(int32_t id) {
+        Wdbase db;
+        db.SetFiles(kLocal, "archive", 1, std::vector<const char*>{"arc"}.data(),
+                    std::vector<const char*>{"ID"}.data());
+        ASSERT_TRUE(db.Open());
+        ASSERT_TRUE(db.Goto(1));
+        ASSERT_TRUE(db.WriteLong("ID", id));
+        ASSERT_TRUE(db.Close());
+    }
+
     // The archive's records in record order: field name -> value without trailing blanks.
     std::vector<std::map<std::string, std::string>> Archive() {
         Wdbase db;
@@ -46,13 +57,7 @@ TEST_F(ArchiveSaveTest, TheFirstRecordGetsIdOneAndEachNextTheHighestPlusOne) {
     ASSERT_EQ(Save(), 1);
     ASSERT_EQ(Save(), 1);
     // A record with a higher id in the middle: the next id follows the highest, not the last.
-    Wdbase db;
-    db.SetFiles(kLocal, "archive", 1, std::vector<const char*>{"arc"}.data(),
-                std::vector<const char*>{"ID"}.data());
-    ASSERT_TRUE(db.Open());
-    ASSERT_TRUE(db.Goto(1));
-    ASSERT_TRUE(db.WriteLong("ID", 41));
-    ASSERT_TRUE(db.Close());
+    SetFirstRecordId(41);
     ASSERT_EQ(Save(), 1);
 
     std::vector<std::string> ids;
@@ -63,13 +68,7 @@ TEST_F(ArchiveSaveTest, TheFirstRecordGetsIdOneAndEachNextTheHighestPlusOne) {
 // Ids have five digits: after 99999 a formula is refused rather than stored under "*****".
 TEST_F(ArchiveSaveTest, NoFormulaIsSavedOnceTheLastIdIsTaken) {
     ASSERT_EQ(Save(), 1);
-    Wdbase db;
-    db.SetFiles(kLocal, "archive", 1, std::vector<const char*>{"arc"}.data(),
-                std::vector<const char*>{"ID"}.data());
-    ASSERT_TRUE(db.Open());
-    ASSERT_TRUE(db.Goto(1));
-    ASSERT_TRUE(db.WriteLong("ID", 99998));
-    ASSERT_TRUE(db.Close());
+    SetFirstRecordId(99998);
     ASSERT_EQ(Save(), 1);
     EXPECT_EQ(Save(), 0);
 

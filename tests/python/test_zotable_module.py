@@ -53,7 +53,7 @@ def records(table):
 
 
 def history():
-    return [json.loads(line) for line in zotool("history", "list", "--json").splitlines()]
+    return json.loads(zotool("history", "list", "--json"))
 
 
 def setUpModule():

@@ -65,6 +65,19 @@ TEST(PruneDirTest, RemovesALinkWithoutFollowingIt) {
     EXPECT_TRUE(fs::exists(ws.root() + "/c/KEEP/precious.txt"));
 }
 
+TEST(PruneDirTest, ALinkToAReadOnlyFileOutsideLeavesThatFileReadOnly) {
+    ScopedWorkstation ws;
+    const std::string outside = ws.root() + "/c/KEEP/readonly.txt";
+    Touch(outside);
+    fs::permissions(outside, fs::perms::owner_read);
+    fs::create_directories(ws.root() + "/c/T");
+    fs::create_symlink(outside, ws.root() + "/c/T/link.txt");
+    Zo_PruneDir("C:\\T");
+    EXPECT_FALSE(fs::exists(ws.root() + "/c/T"));
+    ASSERT_TRUE(fs::exists(outside));
+    EXPECT_EQ(fs::status(outside).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
 TEST(PruneDirTest, ATreeThatIsALinkLosesTheLinkNotItsTarget) {
     ScopedWorkstation ws;
     Touch(ws.root() + "/c/KEEP/precious.txt");
